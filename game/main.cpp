@@ -1,0 +1,18 @@
+#include <cstdio>
+#include <string>
+
+#include "game/program.h"
+#include "platform/sdl_platform.h"
+#include "sound/openal_device.h"
+
+int main() {
+  std::string error;
+  auto platform = tripfield::SdlPlatform::Create(error);
+  if (!platform) {
+    std::fprintf(stderr, "tripfield: cannot open the game window: %s\n", error.c_str());
+    return 1;
+  }
+  tripfield::OpenAlDevice device;
+  tripfield::Program program(*platform, device);
+  return program.Main();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tripfield {
+
+// The program's module globals that every layer shares. Only the window's key-down event writes
+// the two key globals; the game's loops read and clear them.
+struct Globals {
+  std::string AppPath;  // the executable's folder, ending in "/"
+  std::int16_t LastKeyCode = 0;
+  std::int16_t LastShift = 0;
+  bool ErrorFlag = false;  // set by a caught run-time failure; PlaySound also sets and clears it
+};
+
+}  // namespace tripfield

@@ -1,0 +1,354 @@
+#include "sound/simulated_device.h"
+
+#include <cmath>
+#include <utility>
+
+namespace tripfield {
+
+namespace {
+
+// Queries are asked all the time by waits; the log keeps only what changes something.
+bool IsQuery(const std::string& name) {
+  return name == "GetStatus" || name == "GetFrequency";
+}
+
+}  // namespace
+
+std::vector<SimulatedDevice::Call> SimulatedDevice::CallsNamed(const std::string& name) const {
+  std::vector<Call> found;
+  for (const Call& call : calls_) {
+    if (call.name == name) found.push_back(call);
+  }
+  return found;
+}
+
+bool SimulatedDevice::Enter(const std::string& name, std::uint32_t handle, std::vector<double> args,
+                            bool objectKnown) {
+  bool ok = objectKnown;
+  auto failure = failures_.find(name);
+  if (failure != failures_.end() && failure->second != 0) {
+    ok = false;
+    if (failure->second > 0) --failure->second;
+  }
+  if (!IsQuery(name)) calls_.push_back(Call{clock_.Now(), name, handle, std::move(args), ok});
+  return ok;
+}
+
+SimulatedDevice::Buffer* SimulatedDevice::Find(BufferRef buffer) {
+  auto it = buffers_.find(buffer.id);
+  return it == buffers_.end() ? nullptr : &it->second;
+}
+
+void SimulatedDevice::Advance(Buffer& b) {
+  if (!b.playing) return;
+  const double now = clock_.Now();
+  const auto block = static_cast<std::uint64_t>(b.wave->BlockAlign());
+  const auto size = static_cast<std::uint64_t>(b.wave->data.size());
+  const auto frames = static_cast<std::uint64_t>(std::floor((now - b.startedAt) * b.frequency));
+  const std::uint64_t reached = b.position + frames * block;
+
+  if (reached < size) return;
+  if (b.looping) {
+    b.position = static_cast<std::uint32_t>(reached % size);
+    b.startedAt = now;
+  } else {
+    // A sound that plays to its end stops there, and the next play starts from the beginning.
+    b.playing = false;
+    b.position = 0;
+  }
+}
+
+std::uint32_t SimulatedDevice::PlayedTo(const Buffer& b) const {
+  const auto block = static_cast<std::uint64_t>(b.wave->BlockAlign());
+  const auto frames =
+      static_cast<std::uint64_t>(std::floor((clock_.Now() - b.startedAt) * b.frequency));
+  return static_cast<std::uint32_t>((b.position + frames * block) % b.wave->data.size());
+}
+
+std::optional<SimulatedDevice::BufferView> SimulatedDevice::View(BufferRef buffer) {
+  Buffer* b = Find(buffer);
+  if (b == nullptr) return std::nullopt;
+  Advance(*b);
+  bool has3D = false;
+  for (const auto& [id, b3] : buffers3D_)
+    has3D = has3D || b3.buffer == buffer.id;
+  return BufferView{b->path,     b->desc,    b->volume,  b->pan, b->frequency,
+                    b->position, b->playing, b->looping, has3D,  b->wave->data.size()};
+}
+
+RootRef SimulatedDevice::CreateRoot() {
+  if (!Enter("CreateRoot", 0, {}, true)) return {};
+  RootRef root{NewId()};
+  roots_.insert(root.id);
+  return root;
+}
+
+DeviceRef SimulatedDevice::DirectSoundCreate(RootRef root, const std::string&) {
+  if (!Enter("DirectSoundCreate", root.id, {}, roots_.count(root.id) != 0 && !noCard_)) return {};
+  DeviceRef device{NewId()};
+  devices_.insert(device.id);
+  return device;
+}
+
+bool SimulatedDevice::SetCooperativeLevel(DeviceRef device, std::int32_t level) {
+  return Enter("SetCooperativeLevel", device.id, {double(level)}, devices_.count(device.id) != 0);
+}
+
+BufferRef SimulatedDevice::CreateSoundBuffer(DeviceRef device, const BufferDesc& desc,
+                                             const WaveFormat&) {
+  const bool primary = (desc.Flags & DSBCAPS_PRIMARYBUFFER) != 0;
+  if (!Enter("CreateSoundBuffer", device.id, {double(desc.Flags)},
+             devices_.count(device.id) != 0 && primary)) {
+    return {};
+  }
+  BufferRef buffer{NewId()};
+  primaries_.insert(buffer.id);
+  return buffer;
+}
+
+BufferRef SimulatedDevice::CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
+                                                     const BufferDesc& desc,
+                                                     const WaveFormat& format) {
+  if (!Enter("CreateSoundBufferFromFile", device.id,
+             {double(desc.Flags), double(format.BlockAlign), double(format.AvgBytesPerSec),
+              double(format.Size)},
+             devices_.count(device.id) != 0)) {
+    return {};
+  }
+  ++filesRead_;
+  DecodeResult decoded = DecodeWaveFile(path);
+  if (!decoded.wave) {
+    calls_.back().ok = false;
+    return {};
+  }
+  Buffer b;
+  b.wave = std::make_shared<const DecodedWave>(std::move(*decoded.wave));
+  b.path = path;
+  b.desc = desc;
+  b.frequency = b.wave->sampleRate;
+  BufferRef buffer{NewId()};
+  buffers_.emplace(buffer.id, std::move(b));
+  return buffer;
+}
+
+BufferRef SimulatedDevice::DuplicateSoundBuffer(DeviceRef device, BufferRef original) {
+  const Buffer* source = Find(original);
+  if (!Enter("DuplicateSoundBuffer", original.id, {},
+             devices_.count(device.id) != 0 && source != nullptr)) {
+    return {};
+  }
+  Buffer copy;
+  copy.wave = source->wave;  // the same samples, shared
+  copy.path = source->path;
+  copy.desc = source->desc;
+  copy.volume = source->volume;
+  copy.pan = source->pan;
+  copy.frequency = source->frequency;
+  BufferRef buffer{NewId()};
+  buffers_.emplace(buffer.id, std::move(copy));
+  return buffer;
+}
+
+void SimulatedDevice::Release(BufferRef buffer) {
+  if (!Enter("Release", buffer.id, {}, Find(buffer) != nullptr)) return;
+  buffers_.erase(buffer.id);
+  std::erase_if(buffers3D_, [&](const auto& entry) { return entry.second.buffer == buffer.id; });
+}
+
+bool SimulatedDevice::Play(BufferRef buffer, std::uint32_t flags) {
+  const bool primary = primaries_.count(buffer.id) != 0;
+  Buffer* b = Find(buffer);
+  if (!Enter("Play", buffer.id, {double(flags)}, primary || b != nullptr)) return false;
+  if (primary) return true;
+  Advance(*b);
+  b->looping = (flags & DSBPLAY_LOOPING) != 0;
+  if (!b->playing) {
+    b->playing = true;
+    b->startedAt = clock_.Now();
+  }
+  return true;
+}
+
+bool SimulatedDevice::Stop(BufferRef buffer) {
+  Buffer* b = Find(buffer);
+  if (!Enter("Stop", buffer.id, {}, b != nullptr)) return false;
+  Advance(*b);
+  if (b->playing) {
+    b->position = PlayedTo(*b);
+    b->playing = false;
+  }
+  return true;
+}
+
+std::optional<std::uint32_t> SimulatedDevice::GetStatus(BufferRef buffer) {
+  Buffer* b = Find(buffer);
+  if (!Enter("GetStatus", buffer.id, {}, b != nullptr)) return std::nullopt;
+  Advance(*b);
+  return b->playing ? DSBSTATUS_PLAYING : 0u;
+}
+
+bool SimulatedDevice::SetCurrentPosition(BufferRef buffer, std::uint32_t offset) {
+  Buffer* b = Find(buffer);
+  if (!Enter("SetCurrentPosition", buffer.id, {double(offset)},
+             b != nullptr && offset < b->wave->data.size())) {
+    return false;
+  }
+  Advance(*b);
+  b->position = offset;
+  b->startedAt = clock_.Now();
+  return true;
+}
+
+bool SimulatedDevice::SetVolume(BufferRef buffer, std::int32_t volume) {
+  Buffer* b = Find(buffer);
+  if (!Enter("SetVolume", buffer.id, {double(volume)},
+             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLVOLUME) != 0 && volume >= DSBVOLUME_MIN &&
+                 volume <= DSBVOLUME_MAX)) {
+    return false;
+  }
+  b->volume = volume;
+  return true;
+}
+
+bool SimulatedDevice::SetPan(BufferRef buffer, std::int32_t pan) {
+  Buffer* b = Find(buffer);
+  if (!Enter("SetPan", buffer.id, {double(pan)},
+             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLPAN) != 0 && pan >= DSBPAN_LEFT &&
+                 pan <= DSBPAN_RIGHT)) {
+    return false;
+  }
+  b->pan = pan;
+  return true;
+}
+
+bool SimulatedDevice::SetFrequency(BufferRef buffer, std::int32_t frequency) {
+  Buffer* b = Find(buffer);
+  const bool inRange = frequency == DSBFREQUENCY_ORIGINAL ||
+                       (frequency >= DSBFREQUENCY_MIN && frequency <= DSBFREQUENCY_MAX);
+  if (!Enter("SetFrequency", buffer.id, {double(frequency)},
+             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLFREQUENCY) != 0 && inRange)) {
+    return false;
+  }
+  // The position so far was reached at the old rate.
+  Advance(*b);
+  if (b->playing) {
+    b->position = PlayedTo(*b);
+    b->startedAt = clock_.Now();
+  }
+  b->frequency = frequency == DSBFREQUENCY_ORIGINAL ? b->wave->sampleRate : frequency;
+  return true;
+}
+
+std::optional<std::uint32_t> SimulatedDevice::GetFrequency(BufferRef buffer) {
+  Buffer* b = Find(buffer);
+  if (!Enter("GetFrequency", buffer.id, {}, b != nullptr)) return std::nullopt;
+  return static_cast<std::uint32_t>(b->frequency);
+}
+
+bool SimulatedDevice::SetFormat(BufferRef primary, const WaveFormat& format) {
+  return Enter(
+      "SetFormat", primary.id,
+      {double(format.Channels), double(format.SamplesPerSec), double(format.BitsPerSample)},
+      primaries_.count(primary.id) != 0);
+}
+
+ListenerRef SimulatedDevice::GetDirectSound3DListener(BufferRef primary) {
+  if (!Enter("GetDirectSound3DListener", primary.id, {}, primaries_.count(primary.id) != 0)) {
+    return {};
+  }
+  ListenerRef listener{NewId()};
+  listeners_.insert(listener.id);
+  return listener;
+}
+
+bool SimulatedDevice::SetDistanceFactor(ListenerRef listener, float factor, std::int32_t apply) {
+  return Enter("SetDistanceFactor", listener.id, {double(factor), double(apply)},
+               listeners_.count(listener.id) != 0);
+}
+
+bool SimulatedDevice::SetRolloffFactor(ListenerRef listener, float factor, std::int32_t apply) {
+  return Enter("SetRolloffFactor", listener.id, {double(factor), double(apply)},
+               listeners_.count(listener.id) != 0);
+}
+
+bool SimulatedDevice::SetListenerPosition(ListenerRef listener, float x, float y, float z,
+                                          std::int32_t apply) {
+  if (!Enter("SetListenerPosition", listener.id, {x, y, z, double(apply)},
+             listeners_.count(listener.id) != 0)) {
+    return false;
+  }
+  if (apply == DS3D_IMMEDIATE) {
+    listenerPosition_ = {x, y, z};
+  } else {
+    listenerDeferred_ = Position3D{x, y, z};
+  }
+  return true;
+}
+
+bool SimulatedDevice::SetListenerOrientation(ListenerRef listener, float frontX, float frontY,
+                                             float frontZ, float topX, float topY, float topZ,
+                                             std::int32_t apply) {
+  return Enter("SetListenerOrientation", listener.id,
+               {frontX, frontY, frontZ, topX, topY, topZ, double(apply)},
+               listeners_.count(listener.id) != 0);
+}
+
+bool SimulatedDevice::CommitDeferredSettings(ListenerRef listener) {
+  if (!Enter("CommitDeferredSettings", listener.id, {}, listeners_.count(listener.id) != 0)) {
+    return false;
+  }
+  if (listenerDeferred_) listenerPosition_ = *std::exchange(listenerDeferred_, std::nullopt);
+  for (auto& [id, b3] : buffers3D_) {
+    if (b3.deferred) b3.applied = *std::exchange(b3.deferred, std::nullopt);
+  }
+  return true;
+}
+
+Buffer3DRef SimulatedDevice::GetDirectSound3DBuffer(BufferRef buffer) {
+  const Buffer* b = Find(buffer);
+  if (!Enter("GetDirectSound3DBuffer", buffer.id, {},
+             b != nullptr && (b->desc.Flags & DSBCAPS_CTRL3D) != 0)) {
+    return {};
+  }
+  Buffer3DRef buffer3D{NewId()};
+  buffers3D_.emplace(buffer3D.id, Buffer3D{buffer.id, {}, std::nullopt, 1});
+  return buffer3D;
+}
+
+void SimulatedDevice::Release(Buffer3DRef buffer3D) {
+  if (!Enter("Release3D", buffer3D.id, {}, buffers3D_.count(buffer3D.id) != 0)) return;
+  buffers3D_.erase(buffer3D.id);
+}
+
+bool SimulatedDevice::SetPosition(Buffer3DRef buffer3D, float x, float y, float z,
+                                  std::int32_t apply) {
+  auto it = buffers3D_.find(buffer3D.id);
+  if (!Enter("SetPosition", buffer3D.id, {x, y, z, double(apply)}, it != buffers3D_.end())) {
+    return false;
+  }
+  if (apply == DS3D_IMMEDIATE) {
+    it->second.applied = {x, y, z};
+  } else {
+    it->second.deferred = Position3D{x, y, z};
+  }
+  return true;
+}
+
+bool SimulatedDevice::SetMinDistance(Buffer3DRef buffer3D, float distance, std::int32_t apply) {
+  auto it = buffers3D_.find(buffer3D.id);
+  if (!Enter("SetMinDistance", buffer3D.id, {double(distance), double(apply)},
+             it != buffers3D_.end())) {
+    return false;
+  }
+  it->second.minDistance = distance;
+  return true;
+}
+
+std::optional<SimulatedDevice::Position3D> SimulatedDevice::AppliedPosition(
+    Buffer3DRef buffer3D) const {
+  auto it = buffers3D_.find(buffer3D.id);
+  if (it == buffers3D_.end()) return std::nullopt;
+  return it->second.applied;
+}
+
+}  // namespace tripfield
