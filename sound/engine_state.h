@@ -36,4 +36,10 @@ inline bool InSlotTable(long index) {
   return index >= 0 && index < SlotCount;
 }
 
+// A start position rounded down to whole 4-byte frames; a negative one is left as it is.
+inline std::int32_t FrameAlignedStart(std::int32_t StartPosition) {
+  const std::int32_t m = StartPosition % 4;
+  return m > 0 ? StartPosition - m : StartPosition;
+}
+
 }  // namespace tripfield

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/globals.h"
 #include "platform/platform.h"
 #include "sound/audio_device.h"
 #include "sound/engine_state.h"
+#include "sound/file_lookup.h"
 
 namespace tripfield {
 
@@ -17,6 +19,12 @@ class Form1 {
   Form1(Platform& platform, AudioDevice& device, Globals& globals)
       : platform_(platform), device_(device), globals_(globals) {}
 
+  // Loading a sound file into a slot: 1 when the slot now holds it, 0 when not.
+  std::int32_t OpenSound(std::int16_t i, const std::string& WaveFile, std::int16_t DSFlags);
+  // Plays a sound by file name; answers its slot, or 0 when nothing was started.
+  std::int16_t PlaySound(const std::string& waveFileIn, std::int16_t Volume, std::int32_t frequency,
+                         std::int16_t Pan, std::int32_t StartPosition, std::int16_t DSFlags);
+
   // Device set-up and the slot table.
   void DSInit();
   void DeleteSound(std::int16_t& index);
@@ -24,12 +32,31 @@ class Form1 {
   void StopPlay(std::int32_t index);
   void ShutdownForm1();
 
+  // Slot controls and replay.
+  void SetVolume(std::int16_t index, std::int16_t Volume);
+  void SetPan(std::int16_t index, std::int16_t Pan);
+  void SetFrequency(std::int16_t index, std::int32_t frequency);
+  std::int32_t GetFrequency(std::int16_t index);
+  void SetStartPosition(std::int16_t index);
+  void PlayOpenedSound(std::int16_t index, std::int32_t StartPosition, std::int16_t DSFlags);
+
+  // 3D: x right, z forward, in one horizontal plane; angles in degrees.
+  void ListenerPosition(float x, float z);
+  void ListenerOrientation(float angle);
+  void SetPosition(std::int16_t i, float x, float y, std::int16_t deferred);
+  void Commit3D();
+  void ConvertToVector(float angle, float& x, float& z);
+
   EngineState state;
 
  private:
+  // Gives slot S its 3D buffer at the listener's own place; false when a step failed.
+  bool Attach3D(std::int16_t S);
+
   Platform& platform_;
   AudioDevice& device_;
   Globals& globals_;
+  FileLookup files_;
 };
 
 }  // namespace tripfield
