@@ -1,0 +1,70 @@
+#include "tools/soundpack/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tripfield {
+namespace {
+
+TEST(SoundPackOptionsTest, ReadsEveryOptionInBothForms) {
+  const std::vector<std::string_view> args = {
+      "-o",  "out",        "--table=de.txt", "--voice",  "de+f3",         "-r",
+      "200", "--pitch=70", "--only",         "wyes.wav", "--only=wno.wav"};
+  ParsedOptions parsed = ParseOptions(args);
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  const Options& o = *parsed.options;
+  EXPECT_EQ(o.folder, "out");
+  EXPECT_EQ(o.tablePath, "de.txt");
+  EXPECT_EQ(o.speech.voice, "de+f3");
+  EXPECT_EQ(o.speech.rate, 200);
+  EXPECT_EQ(o.speech.pitch, 70);
+  EXPECT_EQ(o.only, (std::vector<std::string>{"wyes.wav", "wno.wav"}));
+  EXPECT_FALSE(o.help);
+}
+
+TEST(SoundPackOptionsTest, DefaultsMakeTheEnglishPack) {
+  const std::vector<std::string_view> args = {"--output", "out"};
+  ParsedOptions parsed = ParseOptions(args);
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->speech.voice, "en-us");
+  EXPECT_TRUE(parsed.options->tablePath.empty());
+  EXPECT_TRUE(parsed.options->only.empty());
+}
+
+TEST(SoundPackOptionsTest, HelpAndPrintTableNeedNoFolder) {
+  for (std::string_view flag : {"-h", "--help", "--print-table"}) {
+    const std::vector<std::string_view> args = {flag};
+    EXPECT_TRUE(ParseOptions(args).options) << flag;
+  }
+  EXPECT_FALSE(HelpText().empty());
+}
+
+TEST(SoundPackOptionsTest, RefusesBadCommandLines) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{}, "no output folder: give --output FOLDER"},
+      {{"-o"}, "-o needs a value"},
+      {{"--output="}, "--output needs a value"},
+      {{"-o", "out", "--speed", "3"}, "unknown option --speed"},
+      {{"-o", "out", "-r", "79"}, "the rate must be 80 to 450 words a minute"},
+      {{"-o", "out", "--rate=451"}, "the rate must be 80 to 450 words a minute"},
+      {{"-o", "out", "-r", "fast"}, "the rate must be 80 to 450 words a minute"},
+      {{"-o", "out", "-p", "101"}, "the pitch must be 0 to 100"},
+      {{"-o", "out", "-p", "5x"}, "the pitch must be 0 to 100"},
+      {{"--help=yes"}, "--help takes no value"},
+  };
+  for (const Case& c : cases) {
+    ParsedOptions parsed = ParseOptions(c.args);
+    EXPECT_FALSE(parsed.options) << c.error;
+    EXPECT_EQ(parsed.error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace tripfield

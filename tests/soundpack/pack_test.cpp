@@ -1,0 +1,304 @@
+// The pack as the build makes it: the generator program is run into a fresh folder and the files
+// it writes are read back.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/sound_files.h"
+#include "tests/soundpack/sound_measure.h"
+#include "tools/soundpack/effects.h"
+#include "tools/soundpack/levels.h"
+#include "tools/soundpack/music.h"
+#include "tools/soundpack/pack.h"
+#include "tools/soundpack/wave_file.h"
+
+namespace tripfield {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tripfield-pack-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // standard output and error together
+};
+
+RunResult RunGenerator(const std::string& arguments) {
+  std::string command = std::string("'") + TRIPFIELD_SOUNDPACK_PROGRAM + "' " + arguments + " 2>&1";
+  RunResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+    result.output += buffer;
+  int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string Quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct Recording {
+  WaveFacts facts;
+  std::vector<float> samples;
+};
+
+// The whole default pack, made once for all the tests of this program.
+class SoundPackTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TempFolder();
+    RunResult run = RunGenerator("--output " + Quoted(folder_->Path()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    recordings_ = new std::map<std::string, Recording>();
+    for (const std::string& name : FilesIn(folder_->Path())) {
+      Recording r{ReadWave(folder_->Path() / name), {}};
+      r.samples = test::ToFloat(r.facts.samples);
+      recordings_->emplace(name, std::move(r));
+    }
+  }
+  static void TearDownTestSuite() {
+    delete recordings_;
+    delete folder_;
+    recordings_ = nullptr;
+    folder_ = nullptr;
+  }
+  void SetUp() override { ASSERT_NE(recordings_, nullptr); }
+
+  static const Recording& Get(std::string_view name) { return recordings_->at(std::string(name)); }
+
+  static TempFolder* folder_;
+  static std::map<std::string, Recording>* recordings_;
+};
+
+TempFolder* SoundPackTest::folder_ = nullptr;
+std::map<std::string, Recording>* SoundPackTest::recordings_ = nullptr;
+
+TEST_F(SoundPackTest, EveryNameTheGameAsksForHasExactlyOneFile) {
+  for (std::string_view wanted : AllSoundFiles) {
+    auto matches = std::count_if(recordings_->begin(), recordings_->end(), [wanted](const auto& r) {
+      return SameSoundFileName(r.first, wanted);
+    });
+    EXPECT_EQ(matches, 1) << wanted;
+  }
+  // Nothing else: no half-written files, no stray spellings.
+  EXPECT_EQ(recordings_->size(), PackSoundFiles.size());
+  for (std::string_view name : PackSoundFiles)
+    EXPECT_EQ(recordings_->count(std::string(name)), 1u);
+}
+
+TEST_F(SoundPackTest, EveryFileIs22050HzMono16BitPcmWave) {
+  for (const auto& [name, r] : *recordings_) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(r.facts.error, "");
+    EXPECT_TRUE(r.facts.isWav);
+    EXPECT_TRUE(r.facts.isPcm16);
+    EXPECT_EQ(r.facts.sampleRate, 22050);
+    EXPECT_EQ(r.facts.channels, 1);
+    EXPECT_GT(r.samples.size(), 22050u / 50) << "shorter than 20 ms";
+  }
+}
+
+TEST_F(SoundPackTest, EverySoundStartsAtOnce) {
+  for (const auto& [name, r] : *recordings_) {
+    EXPECT_LT(test::LeadingSilenceMs(r.samples, 22050), 10.0) << name;
+  }
+}
+
+TEST_F(SoundPackTest, NothingClipsAndAllShareOneLoudness) {
+  for (const auto& [name, r] : *recordings_) {
+    SCOPED_TRACE(name);
+    EXPECT_LE(PeakDb(r.samples), PackCeilingDb + 0.1);
+    EXPECT_NEAR(GatedLevelDb(r.samples), PackLevelDb, 1.5);
+  }
+}
+
+TEST_F(SoundPackTest, SpeechIsShortAndTrimmed) {
+  for (const auto& [name, r] : *recordings_) {
+    if (KindOf(name) != RecordingKind::Speech) continue;
+    SCOPED_TRACE(name);
+    double seconds = double(r.samples.size()) / 22050;
+    EXPECT_GT(seconds, 0.15);
+    EXPECT_LT(seconds, 6.0);
+    // At most the tail the trim keeps after the last sound.
+    EXPECT_LT(seconds - test::ActiveSeconds(r.samples, 22050), 0.15);
+  }
+}
+
+TEST_F(SoundPackTest, MusicLoopsWithoutAJump) {
+  const std::vector<float>& song = Get(SongSound).samples;
+  ASSERT_EQ(song.size(), static_cast<std::size_t>(SongSeconds * 22050));
+
+  // The step from the last sample to the first is no bigger than the steps inside the music.
+  std::vector<float> steps;
+  for (std::size_t i = 1; i < song.size(); ++i)
+    steps.push_back(std::fabs(song[i] - song[i - 1]));
+  std::size_t rank = steps.size() * 999 / 1000;
+  std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(rank), steps.end());
+  float typicalLargeStep = steps[rank];
+  EXPECT_LE(std::fabs(song.front() - song.back()), typicalLargeStep);
+
+  // Nor does it fade out and in to hide a join: the level holds across it.
+  auto rmsDb = [&song](std::size_t from, std::size_t count) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+      sum += double(song[from + i]) * song[from + i];
+    return 10.0 * std::log10(sum / double(count));
+  };
+  const std::size_t window = 22050 / 5;
+  double overall = rmsDb(0, song.size());
+  EXPECT_GT(rmsDb(0, window), overall - 10.0);
+  EXPECT_GT(rmsDb(song.size() - window, window), overall - 10.0);
+}
+
+TEST_F(SoundPackTest, EffectsAreEasyToTellApart) {
+  struct Measure {
+    std::string_view name;
+    double hz;
+    double seconds;
+  };
+  std::vector<Measure> measures;
+  for (std::string_view name : EffectSounds) {
+    const std::vector<float>& s = Get(name).samples;
+    measures.push_back({name, test::DominantHz(s, 22050), test::ActiveSeconds(s, 22050)});
+  }
+  for (std::size_t a = 0; a < measures.size(); ++a) {
+    for (std::size_t b = a + 1; b < measures.size(); ++b) {
+      const Measure& x = measures[a];
+      const Measure& y = measures[b];
+      double pitchRatio = std::max(x.hz, y.hz) / std::min(x.hz, y.hz);
+      double lengthRatio = std::max(x.seconds, y.seconds) / std::min(x.seconds, y.seconds);
+      // A major third apart in pitch, or half as long again.
+      EXPECT_TRUE(pitchRatio >= 1.25 || lengthRatio >= 1.5)
+          << x.name << " (" << x.hz << " Hz, " << x.seconds << " s) and " << y.name << " (" << y.hz
+          << " Hz, " << y.seconds << " s)";
+    }
+  }
+}
+
+TEST_F(SoundPackTest, EffectsOfTheBoardAreShortEnoughForPlay) {
+  // Ticks come four a second; cell sounds play under the next key press.
+  EXPECT_LT(test::ActiveSeconds(Get(ClearedTickSound).samples, 22050), 0.2);
+  for (std::string_view name : {EdgeSound, EmptySound, UnknownSound, FlaggedSound}) {
+    EXPECT_LT(test::ActiveSeconds(Get(name).samples, 22050), 0.3) << name;
+  }
+}
+
+// --- The program's own behaviour: tables, choices, errors. ---
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
+
+TEST(SoundPackProgramTest, MakesOnlyWhatIsAskedWithTheTextsGiven) {
+  TempFolder folder;
+  fs::path table = folder.Path() / "table.txt";
+  WriteText(table, "# short\ntitle.wav Hi\nwyes.wav Yes\n");
+  fs::path pack = folder.Path() / "short";
+  RunResult run = RunGenerator("--table " + Quoted(table) +
+                               " --only TITLE.WAV --only bomb.wav -o " + Quoted(pack));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(FilesIn(pack), (std::vector<std::string>{"bomb.wav", "title.wav"}));
+
+  WriteText(table, "title.wav This is a much longer title, spoken slowly, word after word.\n");
+  fs::path longPack = folder.Path() / "long";
+  run = RunGenerator("-t " + Quoted(table) + " --only title.wav --rate 120 -o " + Quoted(longPack));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto seconds = [](const fs::path& file) { return double(ReadWave(file).samples.size()) / 22050; };
+  EXPECT_GT(seconds(longPack / "title.wav"), 4.0 * seconds(pack / "title.wav"));
+}
+
+TEST(SoundPackProgramTest, ReplacesAnotherSpellingOfTheSameRecording) {
+  TempFolder folder;
+  WriteText(folder.Path() / "WUNKNOWN.WAV", "a player's file");
+  WriteText(folder.Path() / "readme.txt", "kept");
+  RunResult run = RunGenerator("--only wUnknown.wav -o " + Quoted(folder.Path()));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"readme.txt", "wunknown.wav"}));
+  EXPECT_TRUE(ReadWave(folder.Path() / "wunknown.wav").isPcm16);
+}
+
+TEST(SoundPackProgramTest, RefusesBadInputWithoutWritingAnything) {
+  TempFolder folder;
+  fs::path table = folder.Path() / "bad.txt";
+  WriteText(table, "# fine\ntitle.wav Hello\nmenu1 Small board\nnosuch.wav Hi\n");
+  struct Case {
+    std::string arguments;
+    int exitCode;
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {"--table " + Quoted(table),
+       1,
+       {"line 3: \"menu1\" is not a plain file name", "line 4: nosuch.wav is not a recording"}},
+      {"--table " + Quoted(folder.Path() / "missing.txt"), 1, {"cannot read the table"}},
+      {"--only nosuch.wav", 1, {"nosuch.wav is not a recording of the game"}},
+      {"--voice no-such-voice --only wyes.wav", 1, {"espeak-ng has no voice \"no-such-voice\""}},
+      {"--rate 5", 2, {"the rate must be 80 to 450"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    fs::path out = folder.Path() / "out";
+    RunResult run = RunGenerator(c.arguments + " -o " + Quoted(out));
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    for (const std::string& message : c.messages)
+      EXPECT_THAT(run.output, HasSubstr(message));
+    EXPECT_TRUE(!fs::exists(out) || FilesIn(out).empty());
+  }
+}
+
+TEST(SoundPackProgramTest, HelpAndTheBuiltInTable) {
+  RunResult help = RunGenerator("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_THAT(help.output, HasSubstr("--voice"));
+  EXPECT_THAT(help.output, HasSubstr("--table"));
+
+  RunResult table = RunGenerator("--print-table");
+  EXPECT_EQ(table.exitCode, 0);
+  EXPECT_THAT(table.output, HasSubstr("menu1.wav"));
+  EXPECT_THAT(table.output, HasSubstr("WBye.wav"));
+}
+
+}  // namespace
+}  // namespace tripfield

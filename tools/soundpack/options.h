@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/soundpack/speech_synth.h"
+
+namespace tripfield {
+
+struct Options {
+  std::string folder;     // --output
+  std::string tablePath;  // --table; empty means the built-in English table
+  SpeechSettings speech;
+  std::vector<std::string> only;
+  bool help = false;
+  bool printTable = false;
+};
+
+struct ParsedOptions {
+  std::optional<Options> options;
+  std::string error;  // why the command line was refused
+};
+
+// The arguments after the program's name. "--name value" and "--name=value" both work.
+ParsedOptions ParseOptions(std::span<const std::string_view> args);
+
+std::string HelpText();
+
+}  // namespace tripfield

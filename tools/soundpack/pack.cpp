@@ -1,0 +1,141 @@
+#include "tools/soundpack/pack.h"
+
+#include <memory>
+#include <system_error>
+
+#include "game/sound_files.h"
+#include "tools/soundpack/effects.h"
+#include "tools/soundpack/levels.h"
+#include "tools/soundpack/music.h"
+#include "tools/soundpack/wave_file.h"
+
+namespace tripfield {
+namespace {
+
+std::string_view PackName(std::string_view name) {
+  for (std::string_view packName : PackSoundFiles) {
+    if (SameSoundFileName(packName, name)) return packName;
+  }
+  return {};
+}
+
+// Other spellings of the name already in the folder would leave two files for one recording.
+std::string RemoveOtherSpellings(const std::filesystem::path& folder, std::string_view name) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string existing = entry.path().filename().string();
+    if (existing != name && SameSoundFileName(existing, name) && entry.is_regular_file()) {
+      std::filesystem::remove(entry.path(), ec);
+      if (ec) return "cannot replace " + entry.path().string();
+    }
+  }
+  return ec ? "cannot list " + folder.string() : "";
+}
+
+struct Made {
+  Samples samples;
+  std::string error;
+};
+
+Made MakeRecording(std::string_view name, const TextTable& table, SpeechSynth* synth) {
+  switch (KindOf(name)) {
+    case RecordingKind::Music:
+      return {SynthesiseSong(), ""};
+    case RecordingKind::Effect:
+      return {SynthesiseEffect(name), ""};
+    case RecordingKind::Speech:
+      break;
+  }
+  const TextEntry* entry = table.Find(name);
+  if (entry == nullptr) return {{}, "no text for " + std::string(name)};
+  SpokenText spoken = synth->Speak(entry->text);
+  if (!spoken.error.empty()) return {{}, std::string(name) + ": " + spoken.error};
+  // Speech must start at once: the game strings recordings together into phrases.
+  TrimSilence(spoken.samples);
+  return {std::move(spoken.samples), ""};
+}
+
+}  // namespace
+
+RecordingKind KindOf(std::string_view name) {
+  if (SameSoundFileName(name, SongSound)) return RecordingKind::Music;
+  if (IsEffect(name)) return RecordingKind::Effect;
+  return RecordingKind::Speech;
+}
+
+std::vector<std::string> CheckTableForPack(const TextTable& table,
+                                           std::span<const std::string_view> names) {
+  std::vector<std::string> problems;
+  for (const TextEntry& entry : table.entries) {
+    std::string_view name = PackName(entry.name);
+    if (name.empty()) {
+      problems.push_back("line " + std::to_string(entry.line) + ": " + entry.name +
+                         " is not a recording of the game");
+    } else if (KindOf(name) != RecordingKind::Speech) {
+      problems.push_back("line " + std::to_string(entry.line) + ": " + entry.name +
+                         " is a synthesised sound, not speech");
+    }
+  }
+  for (std::string_view name : names) {
+    if (KindOf(name) == RecordingKind::Speech && table.Find(name) == nullptr) {
+      problems.push_back("no text for " + std::string(name));
+    }
+  }
+  return problems;
+}
+
+PackReport BuildPack(const PackRequest& request) {
+  PackReport report;
+  std::vector<std::string_view> names;
+  if (request.only.empty()) {
+    names.assign(PackSoundFiles.begin(), PackSoundFiles.end());
+  } else {
+    for (const std::string& wanted : request.only) {
+      std::string_view name = PackName(wanted);
+      if (name.empty()) {
+        report.errors.push_back(wanted + " is not a recording of the game");
+      } else {
+        names.push_back(name);
+      }
+    }
+  }
+  std::vector<std::string> tableProblems = CheckTableForPack(request.table, names);
+  report.errors.insert(report.errors.end(), tableProblems.begin(), tableProblems.end());
+  if (!report.errors.empty()) return report;
+
+  std::error_code ec;
+  std::filesystem::create_directories(request.folder, ec);
+  if (ec) {
+    report.errors.push_back("cannot create " + request.folder.string() + ": " + ec.message());
+    return report;
+  }
+
+  std::unique_ptr<SpeechSynth> synth;
+  for (std::string_view name : names) {
+    if (KindOf(name) == RecordingKind::Speech && !synth) {
+      std::string error;
+      synth = SpeechSynth::Open(request.speech, error);
+      if (!synth) {
+        report.errors.push_back(error);
+        return report;
+      }
+    }
+    Made made = MakeRecording(name, request.table, synth.get());
+    if (made.error.empty() && made.samples.empty()) made.error = std::string(name) + " is silent";
+    if (!made.error.empty()) {
+      report.errors.push_back(made.error);
+      continue;
+    }
+    Normalise(made.samples);
+    std::string error = RemoveOtherSpellings(request.folder, name);
+    if (error.empty()) error = WriteWave(request.folder / name, made.samples);
+    if (error.empty()) {
+      report.written.emplace_back(name);
+    } else {
+      report.errors.push_back(error);
+    }
+  }
+  return report;
+}
+
+}  // namespace tripfield
