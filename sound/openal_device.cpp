@@ -1,0 +1,217 @@
+#include "sound/openal_device.h"
+
+#include "sound/openal_state.h"
+#include "sound/wave_decoder.h"
+
+namespace tripfield {
+
+namespace {
+
+constexpr int MinLoopbackRate = 8000;
+constexpr int MaxLoopbackRate = 192000;
+// Enough for every slot of the engine as a stereo pair, with room for copies.
+constexpr ALCint MonoSources = 512;
+// A short mixing period: a sound started at an offset fades in over one period, and the loopback
+// should show it as briefly as a real device's period of about 20 ms would.
+constexpr int RenderChunkFrames = 256;
+
+constexpr std::uint32_t KnownBufferFlags =
+    DSBCAPS_PRIMARYBUFFER | DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE | DSBCAPS_CTRL3D |
+    DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+constexpr std::int32_t DSSCL_NORMAL = 1;
+constexpr std::int32_t DSSCL_WRITEPRIMARY = 4;
+}  // namespace
+
+OpenAlState::~OpenAlState() {
+  if (!context) return;
+  alcMakeContextCurrent(context);
+  buffers.clear();
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(context);
+  alcCloseDevice(device);
+}
+
+bool OpenAlState::MakeCurrent() {
+  if (!context) return false;
+  if (alcGetCurrentContext() != context && alcMakeContextCurrent(context) != ALC_TRUE) {
+    return false;
+  }
+  alGetError();
+  return true;
+}
+
+SoundBuffer* OpenAlState::Find(BufferRef ref) {
+  const auto found = buffers.find(ref.id);
+  if (found == buffers.end() || !MakeCurrent()) return nullptr;
+  return found->second.get();
+}
+
+SoundBuffer* OpenAlState::Find(Buffer3DRef ref) {
+  const auto found = buffers3D.find(ref.id);
+  if (found == buffers3D.end()) return nullptr;
+  return Find(BufferRef{found->second});
+}
+
+OpenAlDevice::OpenAlDevice() : OpenAlDevice(std::nullopt) {}
+
+OpenAlDevice::OpenAlDevice(std::optional<int> loopbackRate)
+    : state_(std::make_unique<OpenAlState>()) {
+  state_->loopbackRate = loopbackRate;
+}
+
+OpenAlDevice::~OpenAlDevice() = default;
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::CreateLoopback(int sampleRate) {
+  if (sampleRate < MinLoopbackRate || sampleRate > MaxLoopbackRate) return nullptr;
+  if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
+  return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(sampleRate));
+}
+
+std::vector<float> OpenAlDevice::Render(int frames) {
+  if (!state_->loopbackRate || !state_->device || frames <= 0) return {};
+  std::vector<float> mix(static_cast<std::size_t>(frames) * 2);
+  for (int done = 0; done < frames; done += RenderChunkFrames) {
+    alcRenderSamplesSOFT(state_->device, &mix[static_cast<std::size_t>(done) * 2],
+                         std::min(RenderChunkFrames, frames - done));
+  }
+  return mix;
+}
+
+std::optional<double> OpenAlDevice::OutputLatencySeconds() {
+  ALCdevice* device = state_->device;
+  if (!device || alcIsExtensionPresent(device, "ALC_SOFT_device_clock") != ALC_TRUE) {
+    return std::nullopt;
+  }
+  ALCint64SOFT nanoseconds = -1;
+  alcGetInteger64vSOFT(device, ALC_DEVICE_LATENCY_SOFT, 1, &nanoseconds);
+  if (alcGetError(device) != ALC_NO_ERROR || nanoseconds < 0) return std::nullopt;
+  return static_cast<double>(nanoseconds) * 1e-9;
+}
+
+RootRef OpenAlDevice::CreateRoot() {
+  const std::uint32_t id = state_->NewId();
+  state_->roots.insert(id);
+  return RootRef{id};
+}
+
+DeviceRef OpenAlDevice::DirectSoundCreate(RootRef root, const std::string& deviceId) {
+  OpenAlState& s = *state_;
+  if (!s.roots.contains(root.id) || s.device) return {};
+
+  std::vector<ALCint> attributes{ALC_MONO_SOURCES, MonoSources};
+  if (s.loopbackRate) {
+    if (!deviceId.empty()) return {};
+    s.device = alcLoopbackOpenDeviceSOFT(nullptr);
+    if (s.device && alcIsRenderFormatSupportedSOFT(s.device, *s.loopbackRate, ALC_STEREO_SOFT,
+                                                   ALC_FLOAT_SOFT) != ALC_TRUE) {
+      alcCloseDevice(s.device);
+      s.device = nullptr;
+    }
+    // Plain stereo panning and no limiter, so that levels can be measured.
+    attributes.insert(attributes.end(),
+                      {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                       ALC_FLOAT_SOFT, ALC_FREQUENCY, *s.loopbackRate, ALC_HRTF_SOFT, ALC_FALSE,
+                       ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
+  } else {
+    s.device = alcOpenDevice(deviceId.empty() ? nullptr : deviceId.c_str());
+  }
+  if (!s.device) return {};
+  attributes.push_back(0);
+
+  s.context = alcCreateContext(s.device, attributes.data());
+  if (!s.context || !s.MakeCurrent()) {
+    if (s.context) alcDestroyContext(s.context);
+    alcCloseDevice(s.device);
+    s.context = nullptr;
+    s.device = nullptr;
+    return {};
+  }
+  // DirectSound's rolloff: min / (min + rolloff * (distance - min)) beyond the minimum distance.
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  s.hasEfx = alcIsExtensionPresent(s.device, "ALC_EXT_EFX") == ALC_TRUE;
+  ApplyListener(s);
+  s.deviceId = s.NewId();
+  return DeviceRef{s.deviceId};
+}
+
+bool OpenAlDevice::SetCooperativeLevel(DeviceRef device, std::int32_t level) {
+  if (!state_->HasDevice(device) || level < DSSCL_NORMAL || level > DSSCL_WRITEPRIMARY) {
+    return false;
+  }
+  state_->cooperativeLevel = level;
+  return true;
+}
+
+BufferRef OpenAlDevice::CreateSoundBuffer(DeviceRef device, const BufferDesc& desc,
+                                          const WaveFormat& /*format*/) {
+  OpenAlState& s = *state_;
+  // A secondary buffer needs a size, which the description does not carry: only files make
+  // secondary buffers here.
+  if (!s.HasDevice(device) || (desc.Flags & ~KnownBufferFlags) != 0 ||
+      (desc.Flags & DSBCAPS_PRIMARYBUFFER) == 0) {
+    return {};
+  }
+  if (s.primaryId == 0) {
+    s.primaryId = s.NewId();
+    s.primaryFlags = desc.Flags;
+    s.primaryPlaying = false;
+  }
+  return BufferRef{s.primaryId};
+}
+
+BufferRef OpenAlDevice::CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
+                                                  const BufferDesc& desc,
+                                                  const WaveFormat& /*format*/) {
+  OpenAlState& s = *state_;
+  if (!s.HasDevice(device) || (desc.Flags & ~KnownBufferFlags) != 0 ||
+      (desc.Flags & DSBCAPS_PRIMARYBUFFER) != 0) {
+    return {};
+  }
+  const DecodeResult decoded = DecodeWaveFile(path);
+  if (!decoded.wave || !s.MakeCurrent()) return {};
+
+  auto samples = MakeAlSamples(*decoded.wave, (desc.Flags & DSBCAPS_CTRL3D) != 0);
+  if (!samples) return {};
+  auto buffer = MakeSoundBuffer(std::move(samples), desc.Flags);
+  if (!buffer) return {};
+  ApplyMix(*buffer, s.listener);
+  if (!AlOk()) return {};
+
+  const std::uint32_t id = s.NewId();
+  s.buffers.emplace(id, std::move(buffer));
+  return BufferRef{id};
+}
+
+BufferRef OpenAlDevice::DuplicateSoundBuffer(DeviceRef device, BufferRef original) {
+  OpenAlState& s = *state_;
+  if (!s.HasDevice(device)) return {};
+  const SoundBuffer* source = s.Find(original);
+  if (!source) return {};
+
+  // The copy shares the AL buffers: no sample is copied or read again.
+  auto copy = MakeSoundBuffer(source->samples, source->flags);
+  if (!copy) return {};
+  copy->volume = source->volume;
+  copy->pan = source->pan;
+  copy->frequency = source->frequency;
+  ApplyMix(*copy, s.listener);
+  if (!AlOk()) return {};
+
+  const std::uint32_t id = s.NewId();
+  s.buffers.emplace(id, std::move(copy));
+  return BufferRef{id};
+}
+
+void OpenAlDevice::Release(BufferRef buffer) {
+  OpenAlState& s = *state_;
+  if (s.IsPrimary(buffer)) {
+    s.primaryId = 0;
+    s.primaryPlaying = false;
+    return;
+  }
+  if (!s.Find(buffer)) return;
+  std::erase_if(s.buffers3D, [&](const auto& entry) { return entry.second == buffer.id; });
+  s.buffers.erase(buffer.id);
+}
+
+}  // namespace tripfield

@@ -1,0 +1,54 @@
+#include "tone_files.h"
+
+#include <sndfile.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+namespace tripfield::test {
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tripfield-openal-XXXXXX");
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempFolder::WriteTone(const std::string& name, const ToneSpec& spec) const {
+  const std::string path = path_ / name;
+  SF_INFO info{};
+  info.samplerate = spec.sampleRate;
+  info.channels = spec.channels;
+  info.format = SF_FORMAT_WAV | (spec.bits == 8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16);
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!file) throw std::runtime_error("cannot write " + path);
+
+  const auto frames = static_cast<std::size_t>(std::lround(spec.seconds * spec.sampleRate));
+  const auto channels = static_cast<std::size_t>(spec.channels);
+  std::vector<double> samples(frames * channels);
+  for (std::size_t f = 0; f < frames; ++f) {
+    const double wave =
+        std::sin(2.0 * std::numbers::pi * spec.hz * static_cast<double>(f) / spec.sampleRate);
+    samples[f * channels] = spec.amplitude * wave;
+    if (channels == 2) samples[f * channels + 1] = spec.rightAmplitude * wave;
+  }
+  sf_writef_double(file, samples.data(), static_cast<sf_count_t>(frames));
+  sf_close(file);
+  return path;
+}
+
+std::string TempFolder::WriteText(const std::string& name, const std::string& text) const {
+  const std::string path = path_ / name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+}  // namespace tripfield::test
