@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tripfield {
+
+// One wave file of a run, for the encoder tool's listing.
+struct EncodedFile {
+  std::filesystem::path source;
+  std::string maskedName;  // "1001.VXA", ...
+  std::string baseName;    // the 12-byte BaseName field as written
+  bool nameCut = false;    // the base name was longer than 12 characters
+  bool copied = false;
+  std::size_t headerBytesRead = 0;  // below 44, the rest of WaveHeader is zero bytes
+  bool recordWritten = false;
+  bool maskWritten = false;
+};
+
+struct EncodeReport {
+  bool folderListed = false;
+  bool indexOpened = false;
+  bool endRecordWritten = false;
+  std::vector<EncodedFile> files;
+
+  // Every step of the run succeeded and every header was whole.
+  bool Complete() const;
+};
+
+// Turns every wave file of `appPath` (ending in "/") into a masked sound file and writes the
+// index "SF.dm" describing them. Files are taken in directory_iterator order, so the k-th
+// wave file listed becomes 1000 + k. Every step is guarded: a failing step is dropped and the
+// next one runs; the only message is the box for a base name longer than 12 characters.
+// Writes go only to names inside the folder and never through a symbolic or hard link:
+// such a destination is replaced by a fresh file.
+EncodeReport EncodeWaveFiles(const std::string& appPath, Platform& platform);
+
+}  // namespace tripfield

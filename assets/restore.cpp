@@ -1,0 +1,160 @@
+#include "assets/restore.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+
+#include "assets/folder_files.h"
+#include "assets/masked_format.h"
+
+namespace tripfield {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PlannedFile {
+  fs::path masked;
+  WaveHeaderBytes header;
+  RestoredFile names;
+};
+
+std::string RecordLabel(std::size_t recordNumber) {
+  return "record " + std::to_string(recordNumber) + " of the index";
+}
+
+// Empty when the base name is a safe name for one file of the output folder.
+std::string CheckBaseName(std::string_view baseName) {
+  for (char c : baseName) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F) return "holds a control or non-ASCII byte";
+    if (c == '/' || c == '\\') return "holds a path separator";
+  }
+  if (baseName.find("..") != std::string_view::npos) return "holds \"..\"";
+  return {};
+}
+
+std::optional<std::vector<char>> ReadWhole(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return std::nullopt;
+  return bytes;
+}
+
+// Reads and checks the index and its masked files; refuses with a message on the first fault.
+std::string Plan(const fs::path& folder, std::vector<PlannedFile>& planned) {
+  std::vector<fs::path> indexes = FindNoCase(folder, IndexName);
+  if (indexes.empty()) return "no index \"SF.DM\" in " + folder.string();
+  if (indexes.size() > 1) return "more than one index \"SF.DM\" in " + folder.string();
+  std::optional<std::vector<char>> index = ReadWhole(indexes.front());
+  if (!index) return "cannot read " + indexes.front().string();
+  if (index->empty() || index->size() % IndexRecordSize != 0) {
+    return "index length " + std::to_string(index->size()) + " is not a whole number of " +
+           std::to_string(IndexRecordSize) + "-byte records";
+  }
+
+  const std::size_t recordCount = index->size() / IndexRecordSize;
+  const RecordBytes endRecord = EndRecord();
+  std::set<std::string> taken;
+  for (std::size_t k = 1; k <= recordCount; ++k) {
+    RecordBytes bytes;
+    std::copy_n(index->begin() + static_cast<std::ptrdiff_t>((k - 1) * IndexRecordSize),
+                IndexRecordSize, bytes.begin());
+    if (bytes == endRecord) {
+      if (k == recordCount) return {};
+      return RecordLabel(k) + " is an end record, but records follow it";
+    }
+    if (k == recordCount) return "the index has no end record";
+
+    IndexRecord record = DecodeRecord(bytes);
+    std::string baseName(record.BaseName.begin(), record.BaseName.end());
+    baseName.erase(baseName.find_last_not_of(' ') + 1);
+    if (std::string fault = CheckBaseName(baseName); !fault.empty()) {
+      return "the base name of " + RecordLabel(k) + " " + fault;
+    }
+
+    const int number = static_cast<int>(k);
+    std::string maskedName = MaskedFileName(number);
+    std::vector<fs::path> maskedFiles = FindNoCase(folder, maskedName);
+    std::error_code error;
+    if (maskedFiles.size() != 1 || !fs::is_regular_file(maskedFiles.front(), error)) {
+      return "the masked file " + maskedName + " of " + RecordLabel(k) + " is missing";
+    }
+    std::ifstream masked(maskedFiles.front(), std::ios::binary);
+    WaveHeaderBytes mask{};
+    masked.read(mask.data(), static_cast<std::streamsize>(mask.size()));
+    if (static_cast<std::size_t>(masked.gcount()) != WaveHeaderSize) {
+      return "the masked file " + maskedName + " is shorter than " +
+             std::to_string(WaveHeaderSize) + " bytes";
+    }
+    if (std::string_view(mask.data(), mask.size()) != MaskText) {
+      return "the masked file " + maskedName + " does not begin with the mask text";
+    }
+
+    std::string waveName = baseName + std::string(WaveExtension);
+    if (baseName.empty() || taken.count(waveName) != 0) {
+      waveName = baseName + "~" + std::to_string(1000 + number) + std::string(WaveExtension);
+    }
+    if (!taken.insert(waveName).second) {
+      return "cannot give " + RecordLabel(k) + " a name of its own";
+    }
+    planned.push_back({maskedFiles.front(), record.WaveHeader, {maskedName, waveName}});
+  }
+  return "the index has no end record";
+}
+
+std::string CheckOutFolder(const fs::path& outFolder, const std::vector<PlannedFile>& planned) {
+  std::error_code error;
+  fs::file_type type = fs::symlink_status(outFolder, error).type();
+  if (type == fs::file_type::not_found) return {};
+  if (type != fs::file_type::directory) return outFolder.string() + " is not a folder";
+  for (const PlannedFile& file : planned) {
+    fs::path destination = outFolder / file.names.waveName;
+    if (fs::symlink_status(destination, error).type() == fs::file_type::directory) {
+      return destination.string() + " is a folder";
+    }
+  }
+  return {};
+}
+
+std::string WriteWave(const fs::path& outFolder, const PlannedFile& file) {
+  const fs::path destination = outFolder / file.names.waveName;
+  if (!ClearDestination(destination)) return "cannot replace " + destination.string();
+  std::ifstream masked(file.masked, std::ios::binary);
+  std::ofstream wave(destination, std::ios::binary | std::ios::trunc);
+  if (!masked || !wave) return "cannot open " + destination.string();
+  wave.write(file.header.data(), static_cast<std::streamsize>(file.header.size()));
+  masked.seekg(static_cast<std::streamoff>(WaveHeaderSize));
+  if (masked.peek() != std::ifstream::traits_type::eof()) wave << masked.rdbuf();
+  wave.flush();
+  if (!wave || masked.bad()) return "cannot write " + destination.string();
+  return {};
+}
+
+}  // namespace
+
+RestoreResult RestoreWaveFiles(const fs::path& folder, const fs::path& outFolder) {
+  RestoreResult result;
+  std::vector<PlannedFile> planned;
+  result.error = Plan(folder, planned);
+  if (result.error.empty()) result.error = CheckOutFolder(outFolder, planned);
+  if (!result.error.empty()) return result;
+
+  std::error_code error;
+  fs::create_directories(outFolder, error);
+  if (error) {
+    result.error = "cannot create " + outFolder.string() + ": " + error.message();
+    return result;
+  }
+  for (const PlannedFile& file : planned) {
+    result.error = WriteWave(outFolder, file);
+    if (!result.error.empty()) return result;
+    result.files.push_back(file.names);
+  }
+  return result;
+}
+
+}  // namespace tripfield
