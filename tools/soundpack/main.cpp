@@ -51,13 +51,15 @@ int Run(const tripfield::Options& options) {
 
   tripfield::PackRequest request{options.folder, options.speech, parsed.table, options.only};
   tripfield::PackReport report = tripfield::BuildPack(request);
-  if (!report.errors.empty()) {
-    Fail(report.errors, tableName);
+  if (!report.tableProblems.empty() || !report.errors.empty()) {
+    Fail(report.tableProblems, tableName);
+    Fail(report.errors);
     std::cerr << Program << ": wrote " << report.written.size() << " of the recordings asked for\n";
     return 1;
   }
-  std::cout << Program << ": wrote " << report.written.size() << " recordings to " << options.folder
-            << "\n";
+  std::size_t count = report.written.size();
+  std::cout << Program << ": wrote " << count << (count == 1 ? " recording" : " recordings")
+            << " to " << options.folder << "\n";
   return 0;
 }
 

@@ -22,14 +22,18 @@ std::string_view PackName(std::string_view name) {
 // Other spellings of the name already in the folder would leave two files for one recording.
 std::string RemoveOtherSpellings(const std::filesystem::path& folder, std::string_view name) {
   std::error_code ec;
+  std::vector<std::filesystem::path> others;  // removed after the listing, not during it
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     std::string existing = entry.path().filename().string();
     if (existing != name && SameSoundFileName(existing, name) && entry.is_regular_file()) {
-      std::filesystem::remove(entry.path(), ec);
-      if (ec) return "cannot replace " + entry.path().string();
+      others.push_back(entry.path());
     }
   }
-  return ec ? "cannot list " + folder.string() : "";
+  if (ec) return "cannot list " + folder.string();
+  for (const std::filesystem::path& other : others) {
+    if (!std::filesystem::remove(other, ec) || ec) return "cannot replace " + other.string();
+  }
+  return "";
 }
 
 struct Made {
@@ -99,9 +103,8 @@ PackReport BuildPack(const PackRequest& request) {
       }
     }
   }
-  std::vector<std::string> tableProblems = CheckTableForPack(request.table, names);
-  report.errors.insert(report.errors.end(), tableProblems.begin(), tableProblems.end());
-  if (!report.errors.empty()) return report;
+  report.tableProblems = CheckTableForPack(request.table, names);
+  if (!report.errors.empty() || !report.tableProblems.empty()) return report;
 
   std::error_code ec;
   std::filesystem::create_directories(request.folder, ec);

@@ -29,8 +29,9 @@ struct PackRequest {
 };
 
 struct PackReport {
-  std::vector<std::string> written;  // file names, in the order written
-  std::vector<std::string> errors;   // empty when the pack is complete
+  std::vector<std::string> written;        // file names, in the order written
+  std::vector<std::string> tableProblems;  // what CheckTableForPack found; nothing is written
+  std::vector<std::string> errors;         // everything else; the pack is complete when both empty
 };
 
 // Writes every requested recording into the folder, replacing a file of the same name in any
