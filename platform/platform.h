@@ -31,6 +31,9 @@ class Platform {
   // Blocks until a window event is pending or `seconds` have passed. Runs no event, so a loop
   // can call it before its pump to sleep instead of spinning.
   virtual void WaitForEvent(double seconds) = 0;
+  // Blocks until a window event is pending: the wait of a loop that has nothing to do until
+  // the player presses a key.
+  virtual void WaitForInput() { WaitForEvent(1.0); }
   // Unloads the window: its unload event runs, once for the whole run.
   virtual void UnloadWindow() = 0;
 

@@ -15,6 +15,10 @@ void SimulatedPlatform::PressKey(std::int16_t keyCode, std::int16_t shift) {
   queue_.push_back(Event{Event::Kind::Key, clock_.Now(), keyCode, shift});
 }
 
+void SimulatedPlatform::PressKeyAtNextInputWait(std::int16_t keyCode, std::int16_t shift) {
+  atInputWait_.push_back(Event{Event::Kind::Key, 0, keyCode, shift});
+}
+
 void SimulatedPlatform::CloseWindowAt(double time) {
   Event event{Event::Kind::Close, time, 0, 0};
   auto later = std::upper_bound(scheduled_.begin(), scheduled_.end(), time,
@@ -64,6 +68,10 @@ void SimulatedPlatform::WaitForEvent(double seconds) {
   Deliver();
   if (!queue_.empty() || unloaded_) return;
   double until = clock_.Now() + std::max(seconds, 0.0);
+  if (wakeSource_) {
+    const std::optional<double> wake = wakeSource_();
+    if (wake && *wake > clock_.Now()) until = std::min(until, *wake);
+  }
   if (!scheduled_.empty()) {
     idle_ = 0;
     clock_.AdvanceTo(std::min(until, scheduled_.front().time));
@@ -76,6 +84,19 @@ void SimulatedPlatform::WaitForEvent(double seconds) {
     idle_ = 0;
     queue_.push_back(Event{Event::Kind::Close, clock_.Now(), 0, 0});
   }
+}
+
+void SimulatedPlatform::WaitForInput() {
+  Deliver();
+  if (!queue_.empty() || unloaded_) return;
+  if (!atInputWait_.empty()) {
+    Event event = atInputWait_.front();
+    atInputWait_.pop_front();
+    event.time = clock_.Now();
+    queue_.push_back(event);
+    return;
+  }
+  WaitForEvent(1.0);
 }
 
 void SimulatedPlatform::UnloadWindow() {

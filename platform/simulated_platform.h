@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class SimulatedPlatform : public Platform {
   void PressKeyAt(double time, std::int16_t keyCode, std::int16_t shift = 0);
   // A key-down that is waiting in the queue now: the next pump runs it.
   void PressKey(std::int16_t keyCode, std::int16_t shift = 0);
+  // A key-down that arrives when the program next waits for a key with nothing else to do.
+  void PressKeyAtNextInputWait(std::int16_t keyCode, std::int16_t shift = 0);
   // The close box, pressed at `time`.
   void CloseWindowAt(double time);
   // Runs before every pump, with the number of pumps so far; lets a test react to the
@@ -42,6 +45,9 @@ class SimulatedPlatform : public Platform {
   // When the program waits for an event and nothing is scheduled for this long, the window is
   // closed, so that a scenario that runs out of keys ends.
   void SetIdleLimit(double seconds) { idleLimit_ = seconds; }
+  // The next time something else in the world changes (a sound ends): a wait wakes then, so
+  // that waits for a sound end exactly when it does.
+  void SetWakeSource(std::function<std::optional<double>()> next) { wakeSource_ = std::move(next); }
 
   const std::vector<MessageRecord>& Messages() const { return messages_; }
   bool WindowShown() const { return shown_; }
@@ -53,6 +59,7 @@ class SimulatedPlatform : public Platform {
                   WindowEvents& events) override;
   void PumpEvents() override;
   void WaitForEvent(double seconds) override;
+  void WaitForInput() override;
   void UnloadWindow() override;
   float Timer() override;
   void Sleep(double seconds) override;
@@ -77,7 +84,9 @@ class SimulatedPlatform : public Platform {
   WindowEvents* events_ = nullptr;
   std::vector<Event> scheduled_;  // ordered by time, stable
   std::deque<Event> queue_;
+  std::deque<Event> atInputWait_;
   std::function<void(int)> pumpHook_;
+  std::function<std::optional<double>()> wakeSource_;
   std::deque<float> scriptedRandom_;
   RandomGenerator random_;
   std::vector<MessageRecord> messages_;

@@ -44,7 +44,9 @@ void SimulatedDevice::Advance(Buffer& b) {
   const double now = clock_.Now();
   const auto block = static_cast<std::uint64_t>(b.wave->BlockAlign());
   const auto size = static_cast<std::uint64_t>(b.wave->data.size());
-  const auto frames = static_cast<std::uint64_t>(std::floor((now - b.startedAt) * b.frequency));
+  // The margin keeps a wake at a sound's computed end from landing a hair before it.
+  const auto frames =
+      static_cast<std::uint64_t>(std::floor((now - b.startedAt) * b.frequency + 1e-6));
   const std::uint64_t reached = b.position + frames * block;
 
   if (reached < size) return;
@@ -74,6 +76,19 @@ std::optional<SimulatedDevice::BufferView> SimulatedDevice::View(BufferRef buffe
     has3D = has3D || b3.buffer == buffer.id;
   return BufferView{b->path,     b->desc,    b->volume,  b->pan, b->frequency,
                     b->position, b->playing, b->looping, has3D,  b->wave->data.size()};
+}
+
+std::optional<double> SimulatedDevice::NextEndTime() {
+  std::optional<double> next;
+  for (auto& [id, b] : buffers_) {
+    Advance(b);
+    if (!b.playing || b.looping || b.frequency <= 0) continue;
+    const double frames =
+        static_cast<double>(b.wave->data.size() - b.position) / b.wave->BlockAlign();
+    const double end = b.startedAt + frames / b.frequency;
+    if (!next || end < *next) next = end;
+  }
+  return next;
 }
 
 RootRef SimulatedDevice::CreateRoot() {
@@ -150,7 +165,10 @@ BufferRef SimulatedDevice::DuplicateSoundBuffer(DeviceRef device, BufferRef orig
 }
 
 void SimulatedDevice::Release(BufferRef buffer) {
-  if (!Enter("Release", buffer.id, {}, Find(buffer) != nullptr)) return;
+  Buffer* b = Find(buffer);
+  if (!Enter("Release", buffer.id, {}, b != nullptr)) return;
+  Advance(*b);
+  if (b->playing && observer_) observer_(Event::Stopped, buffer, *View(buffer));
   buffers_.erase(buffer.id);
   std::erase_if(buffers3D_, [&](const auto& entry) { return entry.second.buffer == buffer.id; });
 }
@@ -165,6 +183,7 @@ bool SimulatedDevice::Play(BufferRef buffer, std::uint32_t flags) {
   if (!b->playing) {
     b->playing = true;
     b->startedAt = clock_.Now();
+    if (observer_) observer_(Event::Started, buffer, *View(buffer));
   }
   return true;
 }
@@ -176,6 +195,7 @@ bool SimulatedDevice::Stop(BufferRef buffer) {
   if (b->playing) {
     b->position = PlayedTo(*b);
     b->playing = false;
+    if (observer_) observer_(Event::Stopped, buffer, *View(buffer));
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +54,13 @@ class SimulatedDevice : public AudioDevice {
   // Buffers created and not yet released, the primary one not counted.
   std::size_t LiveBuffers() const { return buffers_.size(); }
   std::optional<BufferView> View(BufferRef buffer);
+  // When the next playing sound reaches its end, if one will.
+  std::optional<double> NextEndTime();
+  // Told of every buffer that starts playing, and of every playing buffer that is stopped.
+  enum class Event { Started, Stopped };
+  void SetObserver(std::function<void(Event, BufferRef, const BufferView&)> observer) {
+    observer_ = std::move(observer);
+  }
 
   RootRef CreateRoot() override;
   DeviceRef DirectSoundCreate(RootRef root, const std::string& deviceId) override;
@@ -132,6 +140,7 @@ class SimulatedDevice : public AudioDevice {
   std::set<std::uint32_t> roots_, devices_, primaries_, listeners_;
   std::map<std::uint32_t, Buffer> buffers_;
   std::map<std::uint32_t, Buffer3D> buffers3D_;
+  std::function<void(Event, BufferRef, const BufferView&)> observer_;
   Position3D listenerPosition_;
   std::optional<Position3D> listenerDeferred_;
 };

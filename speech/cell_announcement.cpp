@@ -1,0 +1,52 @@
+#include <array>
+
+#include "platform/runtime_failure.h"
+#include "speech/speaker.h"
+
+namespace tripfield {
+
+namespace {
+
+struct CellSounds {
+  std::int16_t code;
+  const char* word;   // WordMode: always waited for
+  const char* sound;  // the short style
+  bool waitForSound;  // only the edge blocks in the short style
+};
+
+constexpr std::array<CellSounds, 6> Sounds{{
+    {CellEdge, "wedge.wav", "edge.wav", true},
+    {CellClear, "wcleared.wav", "empty.wav", false},
+    {CellFlagged, "wflagged.wav", "flagged.wav", false},
+    {CellUnknown, "wunknown.wav", "unknown.wav", false},
+    {CellPossible, "wpossible.wav", "possibility.wav", false},
+    {CellBomb, "wexplodedbomb.wav", "bomb.wav", false},
+}};
+
+}  // namespace
+
+void Speaker::AnnounceCell(const CellGrid& Board, bool WordMode, std::int16_t row,
+                           std::int16_t col) {
+  if (!InGrid(row, col)) throw RuntimeFailure("AnnounceCell: the cell lies outside the board");
+  const std::int16_t c = Board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+
+  // Numbers sound the same in both styles and never block: the player can go on at once.
+  if (c >= 1 && c <= 8) {
+    Play(std::to_string(c) + "nm.wav");
+    WaitSeconds(0.1f);
+    return;
+  }
+  for (const CellSounds& s : Sounds) {
+    if (s.code != c) continue;
+    if (WordMode) {
+      PlayAndWait(s.word);
+    } else if (s.waitForSound) {
+      PlayAndWait(s.sound);
+    } else {
+      Play(s.sound);
+    }
+    return;
+  }
+}
+
+}  // namespace tripfield

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/globals.h"
+#include "platform/platform.h"
+#include "sound/form1.h"
+#include "speech/cell_codes.h"
+
+namespace tripfield {
+
+// The game's voice: timed waits, blocking playback that Alt cuts short, spoken numbers and
+// times, the announcement of one cell, and the sound legend.
+class Speaker {
+ public:
+  Speaker(Platform& platform, Form1& form1, Globals& globals)
+      : platform_(platform), form1_(form1), globals_(globals) {}
+
+  // Holds the game still on the seconds clock; runs no window event.
+  void WaitSeconds(float seconds);
+  // The edge bump, not waited for.
+  void PlayEdgeSound();
+  // Plays a sound to its end, or until Alt is the last key pressed.
+  void PlayAndWait(const std::string& file);
+  // Starts a sound with the standard play arguments and does not wait; answers its slot.
+  std::int16_t Play(const std::string& file);
+
+  // The discarding key wait: any key recorded before is thrown away; returns with the new key
+  // in LastKeyCode.
+  void WaitForKeyDiscarding();
+  // One turn of a loop that waits for a key or a sound: sleeps until an event is pending or a
+  // short step has passed, then pumps once.
+  void PumpAfterShortWait();
+
+  // 0..999 in the manner of spoken English; anything else is silent.
+  void SpeakNumber(std::int32_t n);
+  // Minutes and seconds, both always said.
+  void SpeakTime(float seconds);
+
+  // What one cell holds, spoken (WordMode) or as a short sound. A cell outside the grid is a
+  // run-time failure of the caller.
+  void AnnounceCell(const CellGrid& Board, bool WordMode, std::int16_t row, std::int16_t col);
+
+  // The list of cell sounds, stepped through with the arrows; Enter or Escape leaves it.
+  void SoundLegend();
+
+ private:
+  Platform& platform_;
+  Form1& form1_;
+  Globals& globals_;
+};
+
+}  // namespace tripfield

@@ -1,0 +1,65 @@
+#include <algorithm>
+
+#include "platform/key_codes.h"
+#include "speech/speaker.h"
+
+namespace tripfield {
+
+namespace {
+
+constexpr double SecondsPerDay = 86400.0;
+// How long a wait for a sound's end sleeps between looks: short enough that the next piece of
+// a phrase follows at once, long enough to cost nothing. A key wakes it sooner.
+constexpr double SoundPollSeconds = 0.005;
+constexpr double MinimumSleep = 0.001;
+
+}  // namespace
+
+void Speaker::WaitSeconds(float seconds) {
+  const float start = platform_.Timer();
+  for (;;) {
+    const float target = start + seconds;
+    const float now = platform_.Timer();
+    // The clock starts again at midnight: past it, the time waited is counted across the wrap.
+    double waited = static_cast<double>(now) - start;
+    if (now < start) waited += SecondsPerDay;
+    if (now >= start ? now >= target : waited >= seconds) return;
+    platform_.Sleep(std::max(static_cast<double>(seconds) - waited, MinimumSleep));
+  }
+}
+
+std::int16_t Speaker::Play(const std::string& file) {
+  return form1_.PlaySound(file, 0, -1, 0, 0, 0);
+}
+
+void Speaker::PlayEdgeSound() {
+  Play("edge.wav");
+}
+
+void Speaker::PlayAndWait(const std::string& file) {
+  std::int16_t slot = Play(file);
+  platform_.PumpEvents();
+  for (;;) {
+    if (globals_.LastKeyCode == vk::Alt) {
+      form1_.DeleteSound(slot);
+      return;
+    }
+    if (!form1_.IsPlaying(slot)) return;
+    PumpAfterShortWait();
+  }
+}
+
+void Speaker::PumpAfterShortWait() {
+  platform_.WaitForEvent(SoundPollSeconds);
+  platform_.PumpEvents();
+}
+
+void Speaker::WaitForKeyDiscarding() {
+  do {
+    globals_.LastKeyCode = 0;
+    platform_.WaitForInput();
+    platform_.PumpEvents();
+  } while (globals_.LastKeyCode == 0);
+}
+
+}  // namespace tripfield
