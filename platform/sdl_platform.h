@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/random_generator.h"
+
+// Kept opaque so that the program that picks this back end needs no SDL headers.
+struct SDL_Window;
+union SDL_Event;
+
+namespace tripfield {
+
+// The real platform, on SDL2. One instance owns SDL's video subsystem and the window; all its
+// calls belong on the thread that created it.
+class SdlPlatform : public Platform {
+ public:
+  // Null when there is no display; `error` then says why in one line.
+  static std::unique_ptr<SdlPlatform> Create(std::string& error);
+  ~SdlPlatform() override;
+
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  void ShowWindow(const std::string& caption, int clientWidth, int clientHeight,
+                  WindowEvents& events) override;
+  void PumpEvents() override;
+  void WaitForEvent(double seconds) override;
+  void UnloadWindow() override;
+  float Timer() override;
+  void Sleep(double seconds) override;
+  void Randomize(float seed) override;
+  float Rnd() override;
+  void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  std::string ExecutableFolder() override;
+
+  // The window, for tests and for message boxes; it exists from Create on, hidden until
+  // ShowWindow.
+  SDL_Window* Window() const { return window_; }
+
+ private:
+  explicit SdlPlatform(SDL_Window* window) : window_(window) {}
+
+  void Dispatch(const SDL_Event& event);
+  void Unload();
+
+  SDL_Window* window_;
+  WindowEvents* events_ = nullptr;
+  RandomGenerator random_;
+  // Events taken from SDL's queue by any pump, nested ones included: a pump runs only the
+  // events that were pending when it began.
+  std::uint64_t eventsTaken_ = 0;
+  bool unloaded_ = false;
+};
+
+}  // namespace tripfield
