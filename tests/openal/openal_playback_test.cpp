@@ -69,6 +69,9 @@ struct PositionCase {
   Moment moment;
   int channels;
 };
+void PrintTo(const PositionCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class StartPositionTest : public LoopbackTest,
                           public ::testing::WithParamInterface<PositionCase> {};
