@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,6 +106,7 @@ TEST(Encoder, EncodesWaveFilesOfAnyCaseAndNothingElse) {
       {{{"explosion.wav", WaveBytes(64, 5), "EXPLOSION   "}}, {{"wav", "no dot", ""}}},
   };
   for (const Row& row : rows) {
+    SCOPED_TRACE("row " + std::to_string(&row - rows));
     EncodeRun run;
     run.Add(row.waves);
     run.Add(row.others);
