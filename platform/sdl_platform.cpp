@@ -117,6 +117,8 @@ void SdlPlatform::ShowWindow(const std::string& caption, int clientWidth, int cl
   events.OnLoad();
 }
 
+// Not an SDL_PollEvent loop: SDL_WaitEventTimeout leaves a poll sentinel in the queue, and
+// SDL_PollEvent stops at it, so a key that ended a wait would be missed by the pump after it.
 void SdlPlatform::PumpEvents() {
   SDL_PumpEvents();
   int pending = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -202,7 +204,8 @@ void SdlPlatform::MessageBox(const std::string& text, const std::string& caption
                              MessageIcon icon) {
   SDL_Window* parent = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0 ? window_ : nullptr;
   if (SDL_ShowSimpleMessageBox(MessageBoxFlags(icon), caption.c_str(), text.c_str(), parent) != 0) {
-    // The box cannot be shown (the display is gone): keep its text where it can be read.
+    // No box could be shown (no display, or an X server without core fonts, as Xvfb often
+    // is): the text goes where it can still be read, and nothing waits for an OK.
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   }
 }
