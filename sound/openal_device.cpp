@@ -1,5 +1,9 @@
 #include "sound/openal_device.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "sound/openal_state.h"
 #include "sound/wave_decoder.h"
 
@@ -11,8 +15,8 @@ constexpr int MinLoopbackRate = 8000;
 constexpr int MaxLoopbackRate = 192000;
 // Enough for every slot of the engine as a stereo pair, with room for copies.
 constexpr ALCint MonoSources = 512;
-// A short mixing period: a sound started at an offset fades in over one period, and the loopback
-// should show it as briefly as a real device's period of about 20 ms would.
+// OpenAL Soft fades in a sound started at an offset over one mix; mixing the loopback in short
+// steps keeps that fade within a real device's period (1024 frames).
 constexpr int RenderChunkFrames = 256;
 
 constexpr std::uint32_t KnownBufferFlags =
@@ -20,6 +24,7 @@ constexpr std::uint32_t KnownBufferFlags =
     DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
 constexpr std::int32_t DSSCL_NORMAL = 1;
 constexpr std::int32_t DSSCL_WRITEPRIMARY = 4;
+
 }  // namespace
 
 OpenAlState::~OpenAlState() {

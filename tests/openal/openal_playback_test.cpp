@@ -163,5 +163,33 @@ TEST_F(PlaybackTest, ACopyPlaysOnWhenTheOriginalIsReleased) {
   EXPECT_NEAR(Render(0.3).EndOfSound(), 0.25, TimeTolerance);
 }
 
+TEST_F(PlaybackTest, TwoDevicesKeepTheirOwnSounds) {
+  // A second world beside the fixture's: each call must reach its own OpenAL context.
+  auto other = OpenAlDevice::CreateLoopback(Rate);
+  ASSERT_NE(other, nullptr);
+  const DeviceRef otherDevice = other->DirectSoundCreate(other->CreateRoot(), "");
+  ASSERT_TRUE(otherDevice);
+  const BufferRef quiet = other->CreateSoundBufferFromFile(
+      otherDevice, folder.WriteTone("quiet.wav", {.amplitude = 0.1}), BufferDesc{EngineFlags},
+      WaveFormat{});
+  const BufferRef loud = Load({.seconds = 0.25, .amplitude = 0.5});
+  ASSERT_TRUE(quiet);
+  ASSERT_TRUE(device->Play(loud, 0));
+  ASSERT_TRUE(other->Play(quiet, 0));
+  ASSERT_TRUE(device->SetPan(loud, 10000));
+
+  const Mix mine = Render(0.3);
+  const Mix theirs{other->Render(static_cast<int>(0.3 * Rate)), Rate};
+  EXPECT_LT(mine.LevelDb(0, 0.05, 0.2), -80.0);
+  EXPECT_NEAR(mine.LevelDb(1, 0.05, 0.2), AmplitudeDb(0.5), LevelTolerance);
+  EXPECT_NEAR(theirs.LevelDb(0, 0.05, 0.2), AmplitudeDb(0.1), LevelTolerance);
+  EXPECT_NEAR(theirs.LevelDb(1, 0.05, 0.2), AmplitudeDb(0.1), LevelTolerance);
+
+  other.reset();
+  EXPECT_EQ(device->GetStatus(loud), 0u);
+  ASSERT_TRUE(device->Play(loud, 0));
+  EXPECT_NEAR(Render(0.3).EndOfSound(), 0.25, TimeTolerance);
+}
+
 }  // namespace
 }  // namespace tripfield::test
