@@ -47,6 +47,9 @@ class Form1 {
   void Commit3D();
   void ConvertToVector(float angle, float& x, float& z);
 
+  // Masks every wave file of AppPath and writes their index; the game never calls it.
+  void EncodeWaveFiles();
+
   EngineState state;
 
  private:

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "platform/runtime_failure.h"
+#include "speech/sound_files.h"
 #include "speech/speaker.h"
 
 namespace tripfield {
@@ -9,18 +10,18 @@ namespace {
 
 struct CellSounds {
   std::int16_t code;
-  const char* word;   // WordMode: always waited for
-  const char* sound;  // the short style
-  bool waitForSound;  // only the edge blocks in the short style
+  std::string_view word;   // WordMode: always waited for
+  std::string_view sound;  // the short style
+  bool waitForSound;       // only the edge blocks in the short style
 };
 
 constexpr std::array<CellSounds, 6> Sounds{{
-    {CellEdge, "wedge.wav", "edge.wav", true},
-    {CellClear, "wcleared.wav", "empty.wav", false},
-    {CellFlagged, "wflagged.wav", "flagged.wav", false},
-    {CellUnknown, "wunknown.wav", "unknown.wav", false},
-    {CellPossible, "wpossible.wav", "possibility.wav", false},
-    {CellBomb, "wexplodedbomb.wav", "bomb.wav", false},
+    {CellEdge, WordEdgeSound, EdgeSound, true},
+    {CellClear, WordClearedSound, EmptySound, false},
+    {CellFlagged, WordFlaggedSound, FlaggedSound, false},
+    {CellUnknown, WordUnknownSound, UnknownSound, false},
+    {CellPossible, WordPossibleSound, PossibilitySound, false},
+    {CellBomb, WordExplodedBombSound, BombSound, false},
 }};
 
 }  // namespace
@@ -32,7 +33,7 @@ void Speaker::AnnounceCell(const CellGrid& Board, bool WordMode, std::int16_t ro
 
   // Numbers sound the same in both styles and never block: the player can go on at once.
   if (c >= 1 && c <= 8) {
-    Play(std::to_string(c) + "nm.wav");
+    Play(NumberSound(c));
     WaitSeconds(0.1f);
     return;
   }

@@ -67,6 +67,12 @@ inline constexpr std::string_view ZeroSound = "wzero.wav";
 inline constexpr std::string_view MinutesSound = "wminutes.wav";
 inline constexpr std::string_view SecondsSound = "wseconds.wav";
 
+// The recording of the number v: 1..20 and the tens 30..90.
+constexpr std::string_view NumberSound(int v) {
+  return v <= 20 ? NumberSounds[static_cast<std::size_t>(v - 1)]
+                 : NumberSounds[static_cast<std::size_t>(20 + v / 10 - 3)];
+}
+
 // ASCII case folding, as the game's file lookup does it.
 constexpr bool SameSoundFileName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/key_codes.h"
+#include "speech/sound_files.h"
 #include "speech/speaker.h"
 
 namespace tripfield {
@@ -9,19 +10,19 @@ namespace tripfield {
 namespace {
 
 struct LegendEntry {
-  const char* word;
-  const char* sound;
+  std::string_view word;
+  std::string_view sound;
   bool waitForSound;
 };
 
 // One entry per kind of cell; numbers have none.
 constexpr std::array<LegendEntry, 6> Legend{{
-    {"wunknown.wav", "unknown.wav", true},
-    {"wcleared.wav", "empty.wav", true},
-    {"wflagged.wav", "flagged.wav", true},
-    {"wedge.wav", "edge.wav", false},
-    {"wpossible.wav", "possibility.wav", true},
-    {"wexplodedbomb.wav", "bomb.wav", true},
+    {WordUnknownSound, UnknownSound, true},
+    {WordClearedSound, EmptySound, true},
+    {WordFlaggedSound, FlaggedSound, true},
+    {WordEdgeSound, EdgeSound, false},
+    {WordPossibleSound, PossibilitySound, true},
+    {WordExplodedBombSound, BombSound, true},
 }};
 
 }  // namespace
@@ -37,7 +38,7 @@ void Speaker::SoundLegend() {
       Play(e.sound);
     }
   };
-  PlayAndWait("wsounds.wav");
+  PlayAndWait(LegendTitleSound);
   present();
   for (;;) {
     WaitForKeyDiscarding();
@@ -59,7 +60,7 @@ void Speaker::SoundLegend() {
         globals_.LastKeyCode = 0;
         return;
       default:
-        Play("error.wav");
+        Play(ErrorSound);
         break;
     }
     present();

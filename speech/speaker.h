@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "platform/globals.h"
 #include "platform/platform.h"
@@ -22,9 +22,9 @@ class Speaker {
   // The edge bump, not waited for.
   void PlayEdgeSound();
   // Plays a sound to its end, or until Alt is the last key pressed.
-  void PlayAndWait(const std::string& file);
+  void PlayAndWait(std::string_view file);
   // Starts a sound with the standard play arguments and does not wait; answers its slot.
-  std::int16_t Play(const std::string& file);
+  std::int16_t Play(std::string_view file);
 
   // The discarding key wait: any key recorded before is thrown away; returns with the new key
   // in LastKeyCode.

@@ -2,21 +2,14 @@
 #include <limits>
 
 #include "platform/runtime_failure.h"
+#include "speech/sound_files.h"
 #include "speech/speaker.h"
 
 namespace tripfield {
 
-namespace {
-
-std::string NumberFile(std::int32_t v) {
-  return std::to_string(v) + "nm.wav";
-}
-
-}  // namespace
-
 void Speaker::SpeakNumber(std::int32_t n) {
   if (n == 0) {
-    PlayAndWait("wzero.wav");
+    PlayAndWait(ZeroSound);
     return;
   }
   if (n < 0 || n >= 1000) return;
@@ -26,23 +19,23 @@ void Speaker::SpeakNumber(std::int32_t n) {
     const std::int32_t h = r / 100;
     r -= 100 * h;
     platform_.PumpEvents();
-    PlayAndWait(NumberFile(h));
+    PlayAndWait(NumberSound(h));
     platform_.PumpEvents();
-    PlayAndWait("nm100.wav");
+    PlayAndWait(HundredSound);
     if (r > 0) {
       platform_.PumpEvents();
-      PlayAndWait("wand.wav");
+      PlayAndWait(AndSound);
     }
   }
   if (r > 20) {
     const std::int32_t t = r / 10;
     r -= 10 * t;
     platform_.PumpEvents();
-    PlayAndWait(NumberFile(10 * t));
+    PlayAndWait(NumberSound(10 * t));
   }
   if (r > 0) {
     platform_.PumpEvents();
-    PlayAndWait(NumberFile(r));
+    PlayAndWait(NumberSound(r));
   }
 }
 
@@ -58,9 +51,9 @@ void Speaker::SpeakTime(float seconds) {
   const std::int32_t minutes = total / 60;
   const std::int32_t rest = total - 60 * minutes;
   SpeakNumber(minutes);
-  PlayAndWait("wminutes.wav");
+  PlayAndWait(MinutesSound);
   SpeakNumber(rest);
-  PlayAndWait("wseconds.wav");
+  PlayAndWait(SecondsSound);
 }
 
 }  // namespace tripfield

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/key_codes.h"
+#include "speech/sound_files.h"
 #include "speech/speaker.h"
 
 namespace tripfield {
@@ -28,15 +29,15 @@ void Speaker::WaitSeconds(float seconds) {
   }
 }
 
-std::int16_t Speaker::Play(const std::string& file) {
-  return form1_.PlaySound(file, 0, -1, 0, 0, 0);
+std::int16_t Speaker::Play(std::string_view file) {
+  return form1_.PlaySound(std::string(file), 0, -1, 0, 0, 0);
 }
 
 void Speaker::PlayEdgeSound() {
-  Play("edge.wav");
+  Play(EdgeSound);
 }
 
-void Speaker::PlayAndWait(const std::string& file) {
+void Speaker::PlayAndWait(std::string_view file) {
   std::int16_t slot = Play(file);
   platform_.PumpEvents();
   for (;;) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/sound_files.h"
+#include "speech/sound_files.h"
 #include "tests/soundpack/sound_measure.h"
 #include "tools/soundpack/effects.h"
 #include "tools/soundpack/levels.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/sound_files.h"
+#include "speech/sound_files.h"
 #include "tools/soundpack/default_table.h"
 #include "tools/soundpack/pack.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "game/sound_files.h"
+#include "speech/sound_files.h"
 #include "tools/soundpack/levels.h"
 
 namespace tripfield {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <system_error>
 
-#include "game/sound_files.h"
+#include "speech/sound_files.h"
 #include "tools/soundpack/effects.h"
 #include "tools/soundpack/levels.h"
 #include "tools/soundpack/music.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "game/sound_files.h"
+#include "speech/sound_files.h"
 
 namespace tripfield {
 namespace {
