@@ -2,7 +2,6 @@
 
 #include "game/failure.h"
 #include "platform/app_path.h"
-#include "platform/key_codes.h"
 
 namespace tripfield {
 
@@ -16,9 +15,13 @@ struct ProgramEnd {};
 int Program::Main() {
   try {
     StartUp();
-    Stage stage = Stage::Intro;
-    for (;;)
-      stage = Run(stage);
+    Game::Stage stage = Game::Stage::Intro;
+    while (stage != Game::Stage::Exit)
+      stage = game.Run(stage);
+    // The exit unloads the window, which ends the program from inside the unload event; a
+    // platform that never sends it still ends here.
+    game.Exit();
+    return 0;
   } catch (const ProgramEnd&) {
     return 0;
   }
@@ -29,43 +32,6 @@ void Program::StartUp() {
   form1.state.Default3DDistance = 1;
   Attempt(globals, [&] { platform_.Randomize(platform_.Timer()); });
   Attempt(globals, [&] { platform_.ShowWindow(Caption, ClientWidth, ClientHeight, *this); });
-}
-
-Program::Stage Program::Run(Stage stage) {
-  switch (stage) {
-    case Stage::Intro:
-      return Intro();
-    case Stage::MainMenu:
-      return MainMenu();
-    case Stage::NewGame:
-    case Stage::PlayLoop:
-    case Stage::Review:
-      return Stage::MainMenu;
-    case Stage::Exit:
-      return Exit();
-  }
-  return Stage::MainMenu;
-}
-
-Program::Stage Program::Intro() {
-  return Stage::MainMenu;
-}
-
-Program::Stage Program::MainMenu() {
-  // Discarding style: a key already recorded is thrown away; the wait sleeps in the window
-  // system until an event comes.
-  do {
-    globals.LastKeyCode = 0;
-    platform_.WaitForEvent(1.0);
-    platform_.PumpEvents();
-  } while (globals.LastKeyCode == 0);
-  return globals.LastKeyCode == vk::Enter ? Stage::Exit : Stage::MainMenu;
-}
-
-Program::Stage Program::Exit() {
-  platform_.UnloadWindow();
-  // The unload event ends the program; a platform that never sends it still ends here.
-  throw ProgramEnd{};
 }
 
 void Program::OnLoad() {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "game/game.h"
 #include "platform/globals.h"
 #include "platform/platform.h"
 #include "sound/audio_device.h"
 #include "sound/form1.h"
+#include "speech/speaker.h"
 
 namespace tripfield {
 
@@ -18,22 +20,21 @@ class Program final : public WindowEvents {
   static constexpr int ClientHeight = 213;
 
   Program(Platform& platform, AudioDevice& device)
-      : form1(platform, device, globals), platform_(platform) {}
+      : form1(platform, device, globals),
+        speaker(platform, form1, globals),
+        game(platform, form1, speaker, globals),
+        platform_(platform) {}
 
   // Runs from start-up until the window is unloaded; answers the process's exit code.
   int Main();
 
   Globals globals;
   Form1 form1;
+  Speaker speaker;
+  Game game;
 
  private:
-  enum class Stage { Intro, MainMenu, NewGame, PlayLoop, Review, Exit };
-
   void StartUp();
-  Stage Run(Stage stage);
-  Stage Intro();
-  Stage MainMenu();
-  Stage Exit();
 
   void OnLoad() override;
   void OnKeyDown(std::int16_t keyCode, std::int16_t shift) override;

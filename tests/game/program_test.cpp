@@ -1,62 +1,59 @@
 #include "game/program.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/simulated_platform.h"
-#include "sound/simulated_device.h"
-#include "tests/support/wave_writer.h"
+#include "platform/key_codes.h"
+#include "tests/support/game_scenario.h"
 
 namespace tripfield {
 namespace {
 
-class ProgramTest : public ::testing::Test {
- protected:
-  ProgramTest() {
-    platform.SetExecutableFolder(folder.Path().string());
-    testing::WriteTone(folder.Path() / "long.wav", {.seconds = 30});
-  }
-  testing::TempFolder folder;
-  VirtualClock clock;
-  SimulatedPlatform platform{clock};
-  SimulatedDevice device{clock};
-  Program program{platform, device};
-};
+using ::testing::ElementsAre;
 
-TEST_F(ProgramTest, StartsUpShowsItsWindowAndEndsWhenTheWindowCloses) {
-  platform.CloseWindowAt(clock.Now() + 5);
-  EXPECT_EQ(program.Main(), 0);
-  EXPECT_TRUE(platform.WindowShown());
-  EXPECT_EQ(platform.WindowCaption(), "Orlo Tripfield");
-  EXPECT_EQ(program.globals.AppPath, folder.AppPath());
-  EXPECT_EQ(program.form1.state.SlotLimit, 30);
-  EXPECT_EQ(program.form1.state.Default3DDistance, 1.0f);
-  EXPECT_TRUE(platform.Messages().empty());
-  EXPECT_TRUE(platform.Unloaded());
+TEST(Program, StartsUpShowsItsWindowAndEndsWhenTheWindowCloses) {
+  testing::GameScenario s;
+  s.AllSounds(0.2).CloseAt(10);
+  EXPECT_EQ(s.Run(), 0);
+  EXPECT_TRUE(s.platform.WindowShown());
+  EXPECT_EQ(s.platform.WindowCaption(), "Orlo Tripfield");
+  EXPECT_EQ(s.program.globals.AppPath, s.folder.AppPath());
+  EXPECT_EQ(s.program.form1.state.SlotLimit, 30);
+  EXPECT_EQ(s.program.form1.state.Default3DDistance, 1.0f);
+  EXPECT_TRUE(s.Boxes().empty());
+  EXPECT_TRUE(s.platform.Unloaded());
+  EXPECT_EQ(s.device.LiveBuffers(), 0u);  // the close released every slot
 }
 
-TEST_F(ProgramTest, TheCloseBoxInsideAPumpEndsMainWithTheSlotsReleased) {
-  // A sound is playing in a slot when the window is closed in the middle of a wait.
-  platform.OnPump([&](int pump) {
-    if (pump != 1) return;
-    auto& s = program.form1.state;
-    s.SlotBuffer[4] =
-        device.CreateSoundBufferFromFile(s.SoundDevice, (folder.Path() / "long.wav").string(),
-                                         BufferDesc{DSBCAPS_CTRLVOLUME}, WaveFormat{});
-    device.Play(s.SlotBuffer[4], DSBPLAY_LOOPING);
-    platform.CloseWindowAt(clock.Now() + 1);
+TEST(Program, TheLastMenuItemSaysGoodbyeAndEnds) {
+  testing::GameScenario s;
+  s.AllSounds(0.2).KeysAtNextWaits({vk::Down, vk::Down, vk::Down, vk::Down, vk::Enter});
+  EXPECT_EQ(s.Run(), 0);
+  EXPECT_EQ(s.Started().back(), "WBye.wav");
+  EXPECT_TRUE(s.platform.Unloaded());
+  EXPECT_NEAR(s.Now() - s.FirstStart("WBye.wav")->time, 0.2, 0.01);  // heard to its end
+}
+
+TEST(Program, TheCloseBoxDuringABlockingSoundEndsAtOnceWithTheSlotsReleased) {
+  testing::GameScenario s;
+  s.AllSounds(0.2).Sound("wbegin.wav", 30).KeyAtNextWait(vk::Enter);
+  s.platform.OnPump([&](int) {
+    if (s.FirstStart("wbegin.wav") != nullptr) s.CloseAt(s.Now());
   });
-  EXPECT_EQ(program.Main(), 0);
-  EXPECT_FALSE(program.form1.state.SlotBuffer[4]);
-  EXPECT_EQ(device.LiveBuffers(), 0u);
+  EXPECT_EQ(s.Run(), 0);
+  EXPECT_LT(s.Now() - s.FirstStart("wbegin.wav")->time, 0.05);
+  EXPECT_EQ(s.device.LiveBuffers(), 0u);
 }
 
-TEST_F(ProgramTest, WithNoSoundCardTheBoxAppearsForEachFailingStepAndTheProgramGoesOn) {
-  device.RemoveSoundCard();
-  platform.PressKeyAt(clock.Now() + 3, 13);
-  EXPECT_EQ(program.Main(), 0);
-  EXPECT_EQ(platform.Messages().size(), 8u);
-  for (const auto& m : platform.Messages())
-    EXPECT_EQ(m.caption, "Tripfield");
+TEST(Program, WithNoSoundCardTheBoxAppearsForEachFailingStepAndTheGameGoesOn) {
+  testing::GameScenario s;
+  s.AllSounds(0.2).KeysAtNextWaits({vk::Enter, vk::Escape, vk::Letter('Y')});
+  s.device.RemoveSoundCard();
+  EXPECT_EQ(s.Run(), 0);
+  ASSERT_GE(s.Boxes().size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i)
+    EXPECT_EQ(s.Boxes()[i].caption, "Tripfield");
+  EXPECT_EQ(s.Model().size.Rows, 8);  // the game was played, silently
 }
 
 }  // namespace

@@ -1,0 +1,254 @@
+#include <string>
+
+#include "game/failure.h"
+#include "game/game.h"
+#include "platform/key_codes.h"
+#include "sound/ds_flags.h"
+#include "speech/sound_files.h"
+
+namespace tripfield {
+
+Game::After Game::Command(std::int16_t key) {
+  switch (key) {
+    case vk::Enter:
+      return Reveal();
+    case vk::Space:
+      CycleMark();
+      return After::WinTest;
+    case vk::Function(2):
+      SwitchStyle();
+      return After::WinTest;
+    case vk::Function(3):
+      speaker_.SoundLegend();
+      return After::WinTest;
+    case vk::Function(4):
+      SwitchMusic();
+      return After::WinTest;
+    case vk::Function(1):
+      StatusReport();
+      return After::WinTest;
+    case vk::Function(12):
+      SaveGame();
+      return After::WinTest;
+    case vk::Function(11):
+      return LoadGame();
+    case vk::Letter('Q'):
+    case vk::Escape:
+      return QuitQuestion() ? After::MainMenu : After::WinTest;
+    case vk::Letter('S'):
+      return GoToFirstUnknown();
+    case vk::Letter('M'):
+      state.MarkRow = state.CursorRow;
+      state.MarkCol = state.CursorCol;
+      return After::WinTest;
+    case vk::Comma:
+      GoToBookmark();
+      return After::WinTest;
+    case vk::Letter('C'):
+      ScanRow(0);
+      return After::WinTest;
+    case vk::Letter('T'):
+      ScanRow(-1);
+      return After::WinTest;
+    case vk::Letter('B'):
+      ScanRow(+1);
+      return After::WinTest;
+    case vk::Letter('A'):
+      ReportCursorCell();
+      return After::WinTest;
+    case vk::Letter('X'):
+      CountNeighbours();
+      return After::WinTest;
+    default:
+      break;
+  }
+  if ((key >= vk::Digit0 + 1 && key <= vk::Digit0 + 9) ||
+      (key >= vk::Numpad0 + 1 && key <= vk::Numpad0 + 9)) {
+    LookAtNeighbour(key);
+  }
+  return After::WinTest;
+}
+
+void Game::CycleMark() {
+  std::int16_t& code = state.model.Cell(state.CursorRow, state.CursorCol);
+  // The marks always answer with the short sounds, whatever the style.
+  switch (code) {
+    case CellFlagged:
+      ++state.model.size.FlagsLeft;
+      Play(PossibilitySound);
+      code = CellPossible;
+      break;
+    case CellUnknown:
+      --state.model.size.FlagsLeft;
+      code = CellFlagged;
+      Play(FlaggedSound);
+      break;
+    case CellPossible:
+      code = CellUnknown;
+      Play(UnknownSound);
+      break;
+    default:
+      Play(ErrorSound);
+      break;
+  }
+  state.AnnounceRow = state.CursorRow;
+  state.AnnounceCol = state.CursorCol;
+}
+
+void Game::SwitchStyle() {
+  state.WordMode = !state.WordMode;
+  Announce(state.AnnounceRow, state.AnnounceCol);
+}
+
+void Game::SwitchMusic() {
+  if (state.MusicSlot == 0) {
+    state.MusicSlot = form1_.PlaySound(std::string(SongSound), -1800, -1, 0, 0, FlagLoop);
+  } else {
+    form1_.DeleteSound(state.MusicSlot);
+  }
+}
+
+void Game::StatusReport() {
+  Speak(state.model.size.Mines - state.model.size.FlagsLeft);
+  PlayAndWait(FlagsPlacedSound);
+  Speak(state.model.size.Mines);
+  speaker_.WaitSeconds(0.35f);
+  // Each report takes four seconds off the game's time.
+  state.StartTime += 4.0f;
+  PlayAndWait(TimeSound);
+  SpeakTime(ElapsedSince(state.StartTime));
+}
+
+bool Game::QuitQuestion() {
+  PlayAndWait(AreYouSureSound);
+  state.MenuItem = 1;
+  PlayAndWait(YesSound);
+  for (bool asking = true; asking;) {
+    speaker_.WaitForKeyDiscarding();
+    switch (globals_.LastKeyCode) {
+      case vk::Letter('L'):
+      case vk::Letter('K'):
+      case vk::Down:
+      case vk::Right:
+        state.MenuItem = 2;
+        PlayAndWait(NoSound);
+        break;
+      case vk::Letter('J'):
+      case vk::Letter('I'):
+      case vk::Up:
+      case vk::Left:
+        state.MenuItem = 1;
+        PlayAndWait(YesSound);
+        break;
+      case vk::Enter:
+        asking = false;
+        break;
+      case vk::Escape:
+      case vk::Letter('N'):
+        state.MenuItem = 2;
+        asking = false;
+        break;
+      case vk::Letter('Y'):
+        state.MenuItem = 1;
+        asking = false;
+        break;
+      default:
+        Play(ErrorSound);
+        break;
+    }
+  }
+  globals_.LastKeyCode = 0;
+  return state.MenuItem == 1;
+}
+
+Game::After Game::GoToFirstUnknown() {
+  // The announce pair is the scan's position, so a scan that finds nothing leaves it one past
+  // the field's last row and column.
+  const BoardModel& model = state.model;
+  for (state.AnnounceRow = 1; state.AnnounceRow <= model.size.Rows; ++state.AnnounceRow) {
+    for (state.AnnounceCol = 1; state.AnnounceCol <= model.size.Cols; ++state.AnnounceCol) {
+      if (model.Cell(state.AnnounceRow, state.AnnounceCol) != CellUnknown) continue;
+      state.CursorRow = state.AnnounceRow;
+      state.CursorCol = state.AnnounceCol;
+      Announce(state.AnnounceRow, state.AnnounceCol);
+      Speak(state.CursorCol);
+      Speak(state.CursorRow);
+      return After::NextKey;
+    }
+  }
+  return After::WinTest;
+}
+
+void Game::GoToBookmark() {
+  if (state.MarkRow == 0) {
+    Play(ErrorSound);
+    return;
+  }
+  state.CursorRow = state.MarkRow;
+  state.CursorCol = state.MarkCol;
+  state.AnnounceRow = state.CursorRow;
+  state.AnnounceCol = state.CursorCol;
+  Announce(state.AnnounceRow, state.AnnounceCol);
+}
+
+void Game::ScanRow(int rowOffset) {
+  state.AnnounceRow = static_cast<std::int16_t>(state.CursorRow + rowOffset);
+  for (state.AnnounceCol = static_cast<std::int16_t>(state.CursorCol - 1);
+       state.AnnounceCol <= state.CursorCol + 1; ++state.AnnounceCol) {
+    Announce(state.AnnounceRow, state.AnnounceCol);
+    speaker_.WaitSeconds(0.2f);
+  }
+}
+
+void Game::LookAtNeighbour(std::int16_t key) {
+  // Laid out as the numeric keypad, rows growing downwards: 8 above, 2 below, 5 the cell itself.
+  const int d = key >= vk::Numpad0 ? key - vk::Numpad0 : key - vk::Digit0;
+  state.AnnounceRow = state.CursorRow;
+  state.AnnounceCol = state.CursorCol;
+  if (d == 1 || d == 4 || d == 7) --state.AnnounceCol;
+  if (d == 3 || d == 6 || d == 9) ++state.AnnounceCol;
+  if (d == 1 || d == 2 || d == 3) ++state.AnnounceRow;
+  if (d == 7 || d == 8 || d == 9) --state.AnnounceRow;
+  Announce(state.AnnounceRow, state.AnnounceCol);
+}
+
+void Game::ReportCursorCell() {
+  state.AnnounceRow = state.CursorRow;
+  state.AnnounceCol = state.CursorCol;
+  if (!state.WordMode) {
+    // The word first, then the short sound; a number is said only once.
+    state.WordMode = true;
+    const std::int16_t code = state.model.Cell(state.CursorRow, state.CursorCol);
+    if (code < 1 || code > 8) Announce(state.CursorRow, state.CursorCol);
+    state.WordMode = false;
+  }
+  Announce(state.CursorRow, state.CursorCol);
+  speaker_.WaitSeconds(0.25f);
+  Speak(state.CursorCol);
+  Speak(state.CursorRow);
+}
+
+void Game::CountNeighbours() {
+  int flagged = 0;
+  int possible = 0;
+  int unknown = 0;
+  for (int r = state.CursorRow - 1; r <= state.CursorRow + 1; ++r) {
+    for (int c = state.CursorCol - 1; c <= state.CursorCol + 1; ++c) {
+      if ((r == state.CursorRow && c == state.CursorCol) || !state.model.InField(r, c)) continue;
+      const std::int16_t code = state.model.Cell(r, c);
+      flagged += code == CellFlagged;
+      possible += code == CellPossible;
+      unknown += code == CellUnknown;
+    }
+  }
+  auto report = [&](int count, std::string_view word, std::string_view sound) {
+    if (count == 0) return;
+    PlayAndWait(state.WordMode ? word : sound);
+    PlayAndWait(NumberSound(count));
+  };
+  report(flagged, WordFlaggedSound, FlaggedSound);
+  report(possible, WordPossibleSound, PossibilitySound);
+  report(unknown, WordUnknownCountSound, UnknownSound);
+}
+
+}  // namespace tripfield

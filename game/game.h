@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "game/board.h"
+#include "platform/globals.h"
+#include "platform/platform.h"
+#include "sound/form1.h"
+#include "speech/speaker.h"
+
+namespace tripfield {
+
+// Where the player is and what the game remembers between keys.
+struct GameState {
+  BoardModel model;
+  std::int16_t CursorRow = 0;
+  std::int16_t CursorCol = 0;
+  std::int16_t AnnounceRow = 0;  // the cell last handed to AnnounceCell
+  std::int16_t AnnounceCol = 0;
+  std::int16_t MarkRow = 0;  // the bookmark; 0 when none is set
+  std::int16_t MarkCol = 0;
+  bool FirstReveal = false;
+  bool GameOver = false;  // in review after a win or a loss
+  float StartTime = 0;    // seconds clock at the start, moved on by each status report
+  bool WordMode = false;  // spoken words instead of short sounds
+  std::int16_t MusicSlot = 0;
+  std::int16_t SpeechSlot = 0;
+  std::int16_t MenuItem = 0;
+};
+
+// The stages of play after start-up: intro, main menu, new game, the play loop with its review,
+// and the exit.
+class Game {
+ public:
+  enum class Stage { Intro, MainMenu, NewGame, PlayLoop, Exit };
+
+  Game(Platform& platform, Form1& form1, Speaker& speaker, Globals& globals)
+      : platform_(platform), form1_(form1), speaker_(speaker), globals_(globals) {}
+
+  // Runs one stage and answers the next.
+  Stage Run(Stage stage);
+  // Says goodbye and unloads the window.
+  void Exit();
+
+  GameState state;
+
+ private:
+  enum class After { WinTest, NextKey, MainMenu };
+
+  Stage Intro();
+  Stage MainMenu();
+  Stage NewGame();
+  Stage PlayLoop();
+
+  // Movement keys; false for any other key.
+  bool Move(std::int16_t key);
+  After Command(std::int16_t key);
+  After Reveal();
+  void WinSequence();
+  void LossSequence();
+
+  // The commands of the play loop.
+  void CycleMark();
+  void SwitchStyle();
+  void SwitchMusic();
+  void StatusReport();
+  bool QuitQuestion();
+  After GoToFirstUnknown();
+  void GoToBookmark();
+  void ScanRow(int rowOffset);
+  void LookAtNeighbour(std::int16_t key);
+  void ReportCursorCell();
+  void CountNeighbours();
+  void SaveGame();
+  After LoadGame();
+
+  // The game's statements that can fail: a failure sets ErrorFlag and the game goes on.
+  void Announce(std::int16_t row, std::int16_t col);
+  void Speak(std::int32_t n);
+  void SpeakTime(float seconds);
+  float ElapsedSince(float start);
+  std::int16_t Play(std::string_view file) { return speaker_.Play(file); }
+  void PlayAndWait(std::string_view file) { speaker_.PlayAndWait(file); }
+  float Rnd() { return platform_.Rnd(); }
+
+  Platform& platform_;
+  Form1& form1_;
+  Speaker& speaker_;
+  Globals& globals_;
+};
+
+}  // namespace tripfield

@@ -1,0 +1,98 @@
+#include <algorithm>
+#include <string>
+
+#include "game/failure.h"
+#include "game/game.h"
+#include "platform/key_codes.h"
+#include "sound/ds_flags.h"
+#include "speech/sound_files.h"
+
+namespace tripfield {
+
+namespace {
+
+struct BoardChoice {
+  std::int16_t Rows;
+  std::int16_t Cols;
+  std::int16_t Mines;
+};
+constexpr BoardChoice Boards[3] = {{8, 8, 10}, {11, 15, 27}, {11, 39, 80}};
+
+constexpr std::int16_t MenuItems = 5;
+constexpr std::int16_t MusicVolume = -1000;
+constexpr std::int16_t FadedMusicVolume = -1800;
+
+}  // namespace
+
+Game::Stage Game::Intro() {
+  state.MusicSlot = form1_.PlaySound(std::string(SongSound), MusicVolume, -1, 0, 0, FlagLoop);
+  speaker_.WaitSeconds(2.0f);
+  state.SpeechSlot = Play(TitleSound);
+  // Any key skips the title; the key itself is left for the menu's wait to throw away.
+  for (;;) {
+    platform_.PumpEvents();
+    if (globals_.LastKeyCode != 0) {
+      form1_.DeleteSound(state.SpeechSlot);
+      break;
+    }
+    if (!form1_.IsPlaying(state.SpeechSlot)) break;
+    platform_.WaitForEvent(0.005);
+  }
+  // The music sinks under the speech to come; its first step repeats the starting level.
+  for (int v = MusicVolume; v >= FadedMusicVolume; v -= 50) {
+    speaker_.WaitSeconds(0.1f);
+    Attempt(globals_, [&] { form1_.SetVolume(state.MusicSlot, static_cast<std::int16_t>(v)); });
+  }
+  return Stage::MainMenu;
+}
+
+Game::Stage Game::MainMenu() {
+  state.MarkRow = 0;
+  state.MarkCol = 0;
+  state.MenuItem = 1;
+  state.SpeechSlot = Play(MenuItemSounds[0]);
+  for (;;) {
+    speaker_.WaitForKeyDiscarding();
+    switch (globals_.LastKeyCode) {
+      case vk::Down:
+      case vk::Right:
+      case vk::Letter('K'):
+      case vk::Letter('L'):
+        state.MenuItem = std::min<std::int16_t>(state.MenuItem + 1, MenuItems);
+        break;
+      case vk::Letter('J'):
+      case vk::Letter('I'):
+      case vk::Left:
+      case vk::Up:
+        state.MenuItem = std::max<std::int16_t>(state.MenuItem - 1, 1);
+        break;
+      case vk::Enter:
+        form1_.DeleteSound(state.SpeechSlot);
+        if (state.MenuItem <= 3) {
+          const BoardChoice& board = Boards[state.MenuItem - 1];
+          state.model.size.Rows = board.Rows;
+          state.model.size.Cols = board.Cols;
+          state.model.size.Mines = board.Mines;
+          return Stage::NewGame;
+        }
+        if (state.MenuItem == 4) {
+          speaker_.SoundLegend();
+          return Stage::MainMenu;
+        }
+        return Stage::Exit;
+      default:
+        form1_.DeleteSound(state.SpeechSlot);
+        Play(ErrorSound);
+        break;
+    }
+    form1_.DeleteSound(state.SpeechSlot);
+    state.SpeechSlot = Play(MenuItemSounds[static_cast<std::size_t>(state.MenuItem - 1)]);
+  }
+}
+
+void Game::Exit() {
+  PlayAndWait(ByeSound);
+  platform_.UnloadWindow();
+}
+
+}  // namespace tripfield

@@ -1,0 +1,62 @@
+#include "game/game.h"
+#include "platform/key_codes.h"
+
+namespace tripfield {
+
+bool Game::Move(std::int16_t key) {
+  const std::int16_t rows = state.model.size.Rows;
+  const std::int16_t cols = state.model.size.Cols;
+  // An arrow or letter steps one cell; with Ctrl alone it jumps to that edge, which never bumps.
+  auto step = [&](std::int16_t& coordinate, int delta, std::int16_t limit) {
+    coordinate = static_cast<std::int16_t>(coordinate + delta);
+    if (globals_.LastShift == CtrlBit) coordinate = delta > 0 ? limit : std::int16_t{1};
+    if (coordinate < 1 || coordinate > limit) {
+      coordinate = coordinate < 1 ? std::int16_t{1} : limit;
+      speaker_.PlayEdgeSound();
+    }
+    state.AnnounceRow = state.CursorRow;
+    state.AnnounceCol = state.CursorCol;
+    Announce(state.AnnounceRow, state.AnnounceCol);
+  };
+  switch (key) {
+    case vk::Down:
+    case vk::Letter('K'):
+      step(state.CursorRow, +1, rows);
+      return true;
+    case vk::Up:
+    case vk::Letter('I'):
+      step(state.CursorRow, -1, rows);
+      return true;
+    case vk::Right:
+    case vk::Letter('L'):
+      step(state.CursorCol, +1, cols);
+      return true;
+    case vk::Left:
+    case vk::Letter('J'):
+      step(state.CursorCol, -1, cols);
+      return true;
+    case vk::Home:
+      state.CursorCol = 1;
+      state.AnnounceCol = 1;
+      break;
+    case vk::End:
+      state.CursorCol = cols;
+      state.AnnounceCol = cols;
+      break;
+    case vk::PageDown:
+      state.CursorRow = rows;
+      state.AnnounceRow = rows;
+      break;
+    case vk::PageUp:
+      state.CursorRow = 1;
+      state.AnnounceRow = 1;
+      break;
+    default:
+      return false;
+  }
+  // Home, End, Page Up and Page Down keep the other coordinate of the announce pair.
+  Announce(state.AnnounceRow, state.AnnounceCol);
+  return true;
+}
+
+}  // namespace tripfield
