@@ -1,0 +1,262 @@
+#include "game/saved_game.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+namespace tripfield {
+
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+bool SizesFit(std::int16_t rows, std::int16_t cols) {
+  return rows >= 1 && rows <= SavedGameMaxRows && cols >= 1 && cols <= SavedGameMaxCols;
+}
+
+// The print form of a cell value: a space or "-", the digits, a trailing space.
+void AppendCell(std::string& out, std::int16_t value) {
+  out += value < 0 ? '-' : ' ';
+  out += std::to_string(std::abs(static_cast<int>(value)));
+  out += ' ';
+  out += LineEnd;
+}
+
+// Writes the digits of a decimal d1 d2 ... dn x 10^exponent (d1 before the point) in plain
+// notation.
+std::string PlainDecimal(bool negative, std::string_view digits, int exponent) {
+  std::string out = negative ? "-" : "";
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += digits;
+    return out;
+  }
+  const auto intDigits = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= intDigits) {
+    out += digits;
+    out.append(intDigits - digits.size(), '0');
+    return out;
+  }
+  out += digits.substr(0, intDigits);
+  out += '.';
+  out += digits.substr(intDigits);
+  return out;
+}
+
+// The file's values in order. Lenient where it costs nothing and risks nothing: LF alone ends a
+// line as well as CR LF, any number of spaces may stand around a value, and white space
+// (spaces, tabs, line ends) may follow the last line. Everything else is as written: line 1
+// holds exactly eight values between single commas, every later line exactly one value, and
+// every line, the last too, has its line end, so a merged, split or empty line and a file cut
+// anywhere are rejected. A lone CR is not a line end. Anything else after the last mine line
+// (more values, a stray byte) rejects the file: it is not a file we wrote.
+class ValueReader {
+ public:
+  explicit ValueReader(std::string_view text) : text_(text) {}
+
+  // A value ends at a comma, a space or a line end; leading spaces are skipped.
+  std::optional<std::string_view> Value() {
+    SkipSpaces();
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && !EndsValue(text_[pos_]))
+      ++pos_;
+    if (pos_ == start) return std::nullopt;
+    const auto value = text_.substr(start, pos_ - start);
+    SkipSpaces();
+    return value;
+  }
+
+  bool Comma() { return Take(","); }
+
+  bool LineEnd() { return Take("\n") || Take("\r\n"); }
+
+  bool OnlyWhiteSpaceLeft() const {
+    return text_.find_first_not_of(" \t\r\n", pos_) == std::string_view::npos;
+  }
+
+ private:
+  static bool EndsValue(char c) { return c == ',' || c == ' ' || c == '\r' || c == '\n'; }
+
+  void SkipSpaces() {
+    while (pos_ < text_.size() && text_[pos_] == ' ')
+      ++pos_;
+  }
+
+  bool Take(std::string_view what) {
+    if (text_.substr(pos_, what.size()) != what) return false;
+    pos_ += what.size();
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// Decimal digits with an optional sign ("+" accepted, leading zeros too); no point, no
+// exponent: an integer field holding "5.0" is damaged, not rounded.
+std::optional<std::int16_t> ToInt16(std::string_view text) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
+  if (i == text.size()) return std::nullopt;
+  int value = 0;  // stops growing past 32768, so it cannot overflow
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+    if (value > 32768) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
+  return static_cast<std::int16_t>(value);
+}
+
+// A decimal number: optional sign, digits with an optional point (".25" and "5." too), an
+// optional exponent ("7.545e2"). Words such as "inf" or "nan" and hexadecimal forms are not
+// numbers here, and a value beyond the float range is refused rather than made infinite.
+std::optional<float> ToFloat(std::string_view text) {
+  // from_chars takes no "+", so it is dropped here.
+  const bool plus = !text.empty() && text[0] == '+';
+  if (plus) text.remove_prefix(1);
+  std::size_t i = !plus && !text.empty() && text[0] == '-' ? 1 : 0;
+  const auto digitsFrom = [&](std::size_t from) {
+    std::size_t to = from;
+    while (to < text.size() && text[to] >= '0' && text[to] <= '9')
+      ++to;
+    return to - from;
+  };
+  std::size_t mantissaDigits = digitsFrom(i);
+  i += mantissaDigits;
+  if (i < text.size() && text[i] == '.') {
+    const std::size_t fraction = digitsFrom(i + 1);
+    mantissaDigits += fraction;
+    i += 1 + fraction;
+  }
+  if (mantissaDigits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponentDigits = digitsFrom(i);
+    if (exponentDigits == 0) return std::nullopt;
+    i += exponentDigits;
+  }
+  if (i != text.size()) return std::nullopt;
+  float value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// One field of cell lines, row by row, columns inner, each value within [low, high].
+bool ReadField(ValueReader& in, CellGrid& grid, int rows, int cols, std::int16_t low,
+               std::int16_t high) {
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= cols; ++c) {
+      const auto text = in.Value();
+      if (!text) return false;
+      const auto value = ToInt16(*text);
+      if (!value || *value < low || *value > high || !in.LineEnd()) return false;
+      grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = *value;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FormatStartTime(float value) {
+  if (!std::isfinite(value) || value == 0) return "0";
+  // Scientific form "d.ddddde+XX" is the one to_chars rounds to a chosen number of
+  // significant digits; the plain form is built from its digits and exponent.
+  std::array<char, 32> buffer{};
+  std::string_view text;
+  for (int precision = 0; precision < 7; ++precision) {
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::scientific, precision);
+    text = std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    float back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back, std::chars_format::scientific);
+    if (back == value) break;
+  }
+  const bool negative = text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const auto e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e))
+    if (c != '.') digits += c;
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
+  int exponent = 0;
+  const auto expText = text.substr(e + 1);
+  const auto* expStart = expText.data() + (expText.front() == '+' ? 1 : 0);
+  std::from_chars(expStart, expText.data() + expText.size(), exponent);
+  return PlainDecimal(negative, digits, exponent);
+}
+
+std::string FormatSavedGame(const SavedGame& game) {
+  assert(SizesFit(game.Rows, game.Cols) && "a saved game holds a field of 1..11 x 1..39");
+  // Never reach beyond the grid, even when the assertion is compiled out.
+  const int rows = std::clamp<int>(game.Rows, 0, GridRows - 1);
+  const int cols = std::clamp<int>(game.Cols, 0, GridCols - 1);
+
+  std::string out;
+  out.reserve(64 + static_cast<std::size_t>(rows * cols) * 11);
+  for (std::int16_t value : {game.Rows, game.Cols, game.CursorRow, game.CursorCol, game.FlagsLeft,
+                             game.AnnounceRow, game.AnnounceCol}) {
+    out += std::to_string(value);
+    out += ',';
+  }
+  out += FormatStartTime(game.StartTime);
+  out += LineEnd;
+  for (const CellGrid* grid : {&game.Board, &game.MineMap})
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c <= cols; ++c)
+        AppendCell(out, (*grid)[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+  return out;
+}
+
+std::optional<SavedGame> ParseSavedGame(std::string_view text) {
+  ValueReader in(text);
+  std::array<std::int16_t, 7> head{};
+  for (auto& value : head) {
+    const auto field = in.Value();
+    if (!field) return std::nullopt;
+    const auto number = ToInt16(*field);
+    if (!number || !in.Comma()) return std::nullopt;
+    value = *number;
+  }
+  const auto timeText = in.Value();
+  if (!timeText) return std::nullopt;
+  const auto startTime = ToFloat(*timeText);
+  if (!startTime || !in.LineEnd()) return std::nullopt;
+
+  SavedGame game;
+  game.Rows = head[0];
+  game.Cols = head[1];
+  game.CursorRow = head[2];
+  game.CursorCol = head[3];
+  game.FlagsLeft = head[4];
+  game.AnnounceRow = head[5];
+  game.AnnounceCol = head[6];
+  game.StartTime = *startTime;
+  // Checked before any cell is read: the sizes bound every index and all the work.
+  if (!SizesFit(game.Rows, game.Cols)) return std::nullopt;
+  if (game.CursorRow < 1 || game.CursorRow > game.Rows || game.CursorCol < 1 ||
+      game.CursorCol > game.Cols)
+    return std::nullopt;
+
+  for (auto& row : game.Board)
+    row.fill(CellEdge);
+  if (!ReadField(in, game.Board, game.Rows, game.Cols, CellClear, CellBomb)) return std::nullopt;
+  if (!ReadField(in, game.MineMap, game.Rows, game.Cols, 0, 1)) return std::nullopt;
+  if (!in.OnlyWhiteSpaceLeft()) return std::nullopt;
+  return game;
+}
+
+}  // namespace tripfield
