@@ -1,5 +1,5 @@
 #include "game/failure.h"
-#include "game/file_replace.h"
+#include "platform/file_replace.h"
 #include "game/game.h"
 #include "game/saved_game.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/file_replace.h"
+#include "platform/file_replace.h"
 #include "game/saved_game.h"
 #include "tests/support/wave_writer.h"
 

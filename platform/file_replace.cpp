@@ -1,4 +1,4 @@
-#include "game/file_replace.h"
+#include "platform/file_replace.h"
 
 #include <array>
 #include <cerrno>
