@@ -81,6 +81,18 @@ bool DisplayAdvertised() {
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
+#if defined(__unix__) && !defined(__APPLE__)
+  // With no display named, SDL would probe Wayland (which complains on stderr) and settle for
+  // its offscreen driver: say so at once, in one line. With only X named, skip the probe.
+  if (!DisplayAdvertised()) {
+    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((wayland == nullptr || *wayland == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+#endif
   // A busy X server refuses a connection now and then (EAGAIN on its socket), and SDL then
   // falls back to its offscreen driver: when a display is named, try again a few times.
   constexpr int kAttempts = 5;
