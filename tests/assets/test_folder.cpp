@@ -1,40 +1,22 @@
 #include "test_folder.h"
 
 #include <fstream>
-#include <sstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 namespace tripfield {
 
 namespace fs = std::filesystem;
 
-TestFolder::TestFolder() {
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path candidate =
-        fs::temp_directory_path() / ("tripfield-assets-" + std::to_string(random()));
-    if (fs::create_directory(candidate)) {
-      path_ = candidate;
-      return;
-    }
-  }
-  throw std::runtime_error("no temporary folder");
-}
-
-TestFolder::~TestFolder() {
-  std::error_code error;
-  fs::remove_all(path_, error);
-}
-
 void TestFolder::Write(const std::string& name, std::string_view bytes) const {
-  std::ofstream file(path_ / name, std::ios::binary | std::ios::trunc);
+  std::ofstream file(Path() / name, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!file) throw std::runtime_error("cannot write " + name);
 }
 
 std::string TestFolder::Read(const std::string& name) const {
-  std::ifstream file(path_ / name, std::ios::binary);
+  std::ifstream file(Path() / name, std::ios::binary);
   if (!file) throw std::runtime_error("cannot read " + name);
   std::ostringstream bytes;
   if (file.peek() != std::ifstream::traits_type::eof()) bytes << file.rdbuf();
@@ -43,12 +25,12 @@ std::string TestFolder::Read(const std::string& name) const {
 
 bool TestFolder::Exists(const std::string& name) const {
   std::error_code error;
-  return fs::symlink_status(path_ / name, error).type() != fs::file_type::not_found;
+  return fs::symlink_status(Path() / name, error).type() != fs::file_type::not_found;
 }
 
 std::map<std::string, std::string> TestFolder::Snapshot() const {
   std::map<std::string, std::string> entries;
-  for (const fs::directory_entry& entry : fs::directory_iterator(path_)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(Path())) {
     std::string name = entry.path().filename().string();
     if (entry.is_symlink()) {
       entries[name] = "-> " + fs::read_symlink(entry.path()).string();

@@ -1,7 +1,6 @@
 #include "tone_files.h"
 
 #include <sndfile.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <fstream>
@@ -11,19 +10,8 @@
 
 namespace tripfield::test {
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tripfield-openal-XXXXXX");
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 std::string TempFolder::WriteTone(const std::string& name, const ToneSpec& spec) const {
-  const std::string path = path_ / name;
+  const std::string path = Path() / name;
   SF_INFO info{};
   info.samplerate = spec.sampleRate;
   info.channels = spec.channels;
@@ -46,7 +34,7 @@ std::string TempFolder::WriteTone(const std::string& name, const ToneSpec& spec)
 }
 
 std::string TempFolder::WriteText(const std::string& name, const std::string& text) const {
-  const std::string path = path_ / name;
+  const std::string path = Path() / name;
   std::ofstream(path) << text;
   return path;
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/wave_writer.h"
+
 namespace tripfield::test {
 
 // A sine tone written as a wave file; a stereo file gets its own amplitude on each side.
@@ -17,20 +19,11 @@ struct ToneSpec {
 };
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
+class TempFolder : public testing::TempFolder {
  public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
   // Writes the tone as `name` in the folder and gives its full path.
   std::string WriteTone(const std::string& name, const ToneSpec& spec) const;
   std::string WriteText(const std::string& name, const std::string& text) const;
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace tripfield::test
