@@ -1,0 +1,80 @@
+// Known faults that the soak found, kept as their failing inputs until they are fixed (then
+// drop DISABLED_). The soak's key stream steers round them so that it can find others.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game/saved_game.h"
+#include "platform/key_codes.h"
+#include "tests/soak/invariants.h"
+#include "tests/support/game_scenario.h"
+
+namespace tripfield::testing {
+namespace {
+
+// A game loaded before the running game's first reveal keeps that reveal's protection, so the
+// first Enter moves the mine under the loaded cursor to any free cell, beside or under the cells
+// the loaded game had already revealed; their counts then lie.
+TEST(KnownFault, DISABLED_AGameLoadedBeforeTheFirstRevealKeepsItsCountsTrue) {
+  // 8 x 8: (1, 1) is revealed as 1, for the mine at (1, 2) under the cursor; one more mine.
+  SavedGame saved;
+  saved.Rows = 8;
+  saved.Cols = 8;
+  saved.CursorRow = saved.AnnounceRow = 1;
+  saved.CursorCol = saved.AnnounceCol = 2;
+  saved.FlagsLeft = 2;
+  saved.StartTime = 36000;
+  for (auto& row : saved.Board)
+    row.fill(CellEdge);
+  for (int r = 1; r <= 8; ++r) {
+    for (int c = 1; c <= 8; ++c)
+      saved.Board[std::size_t(r)][std::size_t(c)] = CellUnknown;
+  }
+  saved.Board[1][1] = 1;
+  saved.MineMap[1][2] = 1;
+  saved.MineMap[8][8] = 1;
+
+  GameScenario s;
+  s.AllSounds(0.01);
+  {
+    std::FILE* file = std::fopen((s.folder.Path() / SavedGameFileName).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string text = FormatSavedGame(saved);
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  }
+  // A new small game, the saved one loaded at once, then Enter on the loaded cursor.
+  s.KeysAtNextWaits({vk::Enter, vk::Function(11), vk::Enter});
+  s.platform.SetIdleLimit(5);
+  s.Run();
+  ASSERT_EQ(s.Model().size.Rows, 8);
+  try {
+    CheckBoard(s.Game());
+  } catch (const InvariantBroken& broken) {
+    ADD_FAILURE() << broken.what();
+  }
+}
+
+// The bookmark survives a load; after loading a smaller game, comma puts the cursor on it,
+// outside the new field.
+TEST(KnownFault, DISABLED_TheBookmarkNeverTakesTheCursorOutsideALoadedSmallerField) {
+  GameScenario s;
+  s.AllSounds(0.01);
+  // A large game, the bookmark at its far corner, then a small game saved and loaded into it.
+  s.KeysAtNextWaits({vk::Enter, vk::Function(12), vk::Letter('Q'), vk::Letter('Y'), vk::Down,
+                     vk::Down, vk::Enter, vk::End, vk::PageDown, vk::Letter('M'), vk::Function(11),
+                     vk::Comma});
+  s.platform.SetIdleLimit(5);
+  s.Run();
+  ASSERT_EQ(s.Model().size.Cols, 8) << "the small game was not loaded";
+  try {
+    CheckBoard(s.Game());
+  } catch (const InvariantBroken& broken) {
+    ADD_FAILURE() << broken.what();
+  }
+}
+
+}  // namespace
+}  // namespace tripfield::testing
