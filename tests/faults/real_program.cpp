@@ -1,0 +1,192 @@
+#include "tests/faults/real_program.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#ifndef TRIPFIELD_BINARY
+#error "TRIPFIELD_BINARY names the built game"
+#endif
+
+namespace tripfield::testing {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t Nobody = 65534;
+
+void Pause(double seconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// Runs a shell command with the display set; its first line of output.
+std::string FirstLine(const std::string& command) {
+  std::string line;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    if (std::fgets(buffer, sizeof buffer, pipe) != nullptr) line = buffer;
+    pclose(pipe);
+  }
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    line.pop_back();
+  return line;
+}
+
+}  // namespace
+
+VirtualDisplay::VirtualDisplay() {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return;
+  server_ = fork();
+  if (server_ == 0) {
+    close(pipeEnds[0]);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+    const std::string fd = std::to_string(pipeEnds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-ac", "-nolisten", "tcp", "-screen", "0",
+           "640x480x24", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  // The server writes its display number when it is ready for clients.
+  std::string number;
+  char c = 0;
+  while (server_ > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+    number += c;
+  close(pipeEnds[0]);
+  if (!number.empty()) name_ = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  if (server_ <= 0) return;
+  kill(server_, SIGTERM);
+  waitpid(server_, nullptr, 0);
+}
+
+RealProgram::RealProgram(const VirtualDisplay& display) : display_(display) {
+  output_ = folder_.Path().parent_path() / (folder_.Path().filename().string() + ".err");
+  fs::copy_file(TRIPFIELD_BINARY, folder_.Path() / "tripfield");
+}
+
+RealProgram::~RealProgram() {
+  if (child_ > 0) WaitForExit(0);
+  std::error_code ignored;
+  fs::remove(output_, ignored);
+}
+
+void RealProgram::Start(const Options& options) {
+  const std::string binary = (folder_.Path() / "tripfield").string();
+  const std::string output = output_.string();
+  std::vector<std::string> environment = options.environment;
+  environment.push_back("DISPLAY=" + display_.Name());
+  child_ = fork();
+  if (child_ != 0) return;
+  for (const std::string& entry : environment)
+    putenv(const_cast<char*>(entry.c_str()));
+  const int err = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  dup2(err, STDERR_FILENO);
+  const int devNull = open("/dev/null", O_RDWR);
+  dup2(devNull, STDIN_FILENO);
+  dup2(devNull, STDOUT_FILENO);
+  if (options.fileSizeLimit >= 0) {
+    const auto bytes = static_cast<rlim_t>(options.fileSizeLimit);
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (options.asNobody && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) _exit(126);
+  execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+std::string RealProgram::Output() const {
+  std::ifstream in(output_, std::ios::binary);
+  std::string text;
+  for (char c; in.get(c);)
+    text += c;
+  return text;
+}
+
+bool RealProgram::WaitForOutput(const std::string& text, double seconds) {
+  for (double waited = 0; waited < seconds; waited += 0.05) {
+    if (Output().find(text) != std::string::npos) return true;
+    Pause(0.05);
+  }
+  return false;
+}
+
+bool RealProgram::WaitForFile(const std::string& name, double seconds) {
+  for (double waited = 0; waited < seconds; waited += 0.05) {
+    if (fs::exists(folder_.Path() / name)) return true;
+    Pause(0.05);
+  }
+  return false;
+}
+
+bool RealProgram::FindWindow() {
+  if (window_ != 0) return true;
+  const std::string id = FirstLine("DISPLAY=" + display_.Name() +
+                                   " timeout 20 xdotool search --sync --name 'Orlo Tripfield'");
+  window_ = std::strtoul(id.c_str(), nullptr, 10);
+  return window_ != 0;
+}
+
+bool RealProgram::Keys(const std::vector<std::string>& keys, double pause) {
+  if (!FindWindow()) return false;
+  const std::string xdotool = "DISPLAY=" + display_.Name() + " xdotool ";
+  if (std::system((xdotool + "windowfocus --sync " + std::to_string(window_)).c_str()) != 0) {
+    return false;
+  }
+  for (const std::string& key : keys) {
+    if (std::system((xdotool + "key " + key).c_str()) != 0) return false;
+    Pause(pause);
+  }
+  return true;
+}
+
+bool RealProgram::CloseWindow() {
+  if (!FindWindow()) return false;
+  Display* x = XOpenDisplay(display_.Name().c_str());
+  if (x == nullptr) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(x, window_, False, NoEventMask, &event);
+  XFlush(x);
+  XCloseDisplay(x);
+  return sent != 0;
+}
+
+std::optional<int> RealProgram::WaitForExit(double seconds) {
+  if (child_ <= 0) return std::nullopt;
+  for (double waited = 0;; waited += 0.05) {
+    int status = 0;
+    if (waitpid(child_, &status, WNOHANG) == child_) {
+      child_ = -1;
+      return status;
+    }
+    if (waited >= seconds) break;
+    Pause(0.05);
+  }
+  kill(child_, SIGKILL);
+  waitpid(child_, nullptr, 0);
+  child_ = -1;
+  return std::nullopt;
+}
+
+}  // namespace tripfield::testing
