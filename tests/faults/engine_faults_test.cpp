@@ -3,10 +3,12 @@
 // game is played to its end, nothing is lost, only the expected boxes appear, and every buffer
 // is released.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -132,6 +134,23 @@ TEST(Faults, EveryFaultOfSoundStillPlaysTheGameToItsEndAndReleasesEverything) {
     ++tried;
   }
   std::printf("faults: %d sound faults tried, the game played to its end under each\n", tried);
+}
+
+// A known fault, kept until it is fixed (then drop DISABLED_): the decoder opens whatever has a
+// sound's name, and opening a FIFO waits for a writer that never comes, so the game freezes in
+// its intro. The child is given five seconds.
+TEST(Faults, DISABLED_AFifoNamedLikeASoundDoesNotFreezeTheGame) {
+  EXPECT_EXIT(
+      {
+        alarm(5);
+        const StoryOutcome outcome = TellStory([](GameScenario& s) {
+          s.AllSounds(0.01);
+          fs::remove(s.folder.Path() / "title.wav");
+          mkfifo((s.folder.Path() / "title.wav").c_str(), 0644);
+        });
+        std::exit(outcome.exitCode == 0 && outcome.gamePlayed ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
