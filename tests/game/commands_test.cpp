@@ -16,7 +16,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing::GameScenario;
-using ::testing::IsEmpty;
 
 constexpr double Length = 0.2;  // of every recording
 
@@ -254,6 +253,18 @@ TEST(StatusReport, F1SaysTheFlagsPlacedTheMinesAndTheTimeAndTakesFourSecondsOffE
     want.insert(want.end(), group.begin(), group.end());
   EXPECT_EQ(s.StartedAfterGreeting(), want);
   EXPECT_EQ(s.Game().StartTime, startTime + 12.0f);
+}
+
+TEST(StatusReport, AKeyPressedWhileItSpeaksIsTakenAfterIt) {
+  GameScenario s;
+  Begin(s, {Corner, 2, 2}, {vk::Function(1)});
+  s.WhenStarted("wflagsplaced.wav", [&] { s.platform.PressKey(vk::Up); });
+  s.Run();
+  const std::vector<std::string> heard = s.StartedAfterGreeting();
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), "2nm.wav");  // Up: (1, 2), after the whole report
+  EXPECT_EQ(heard[heard.size() - 2], "wseconds.wav");
+  EXPECT_EQ(s.Game().CursorRow, 1);
 }
 
 TEST(FirstUnknown, SGoesToTheFirstUnknownCellRowByRowPassingMarksAndSaysWhereItIs) {
