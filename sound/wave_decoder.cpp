@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,9 @@ bool DataChunkCutShort(SNDFILE* file) {
 }  // namespace
 
 DecodeResult DecodeWaveFile(const std::string& path) {
+  // Opening a FIFO or a device would block the game, or read without end.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return Refuse("not a regular file");
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
   if (!file) return Refuse(sf_strerror(nullptr));

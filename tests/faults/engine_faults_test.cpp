@@ -136,10 +136,9 @@ TEST(Faults, EveryFaultOfSoundStillPlaysTheGameToItsEndAndReleasesEverything) {
   std::printf("faults: %d sound faults tried, the game played to its end under each\n", tried);
 }
 
-// A known fault, kept until it is fixed (then drop DISABLED_): the decoder opens whatever has a
-// sound's name, and opening a FIFO waits for a writer that never comes, so the game freezes in
-// its intro. The child is given five seconds.
-TEST(Faults, DISABLED_AFifoNamedLikeASoundDoesNotFreezeTheGame) {
+// The decoder opens only regular files: opening a FIFO waits for a writer that never comes,
+// and the game would freeze in its intro. The child is given five seconds.
+TEST(Faults, AFifoNamedLikeASoundDoesNotFreezeTheGame) {
   EXPECT_EXIT(
       {
         alarm(5);
@@ -148,7 +147,7 @@ TEST(Faults, DISABLED_AFifoNamedLikeASoundDoesNotFreezeTheGame) {
           fs::remove(s.folder.Path() / "title.wav");
           mkfifo((s.folder.Path() / "title.wav").c_str(), 0644);
         });
-        std::exit(outcome.exitCode == 0 && outcome.gamePlayed ? 0 : 1);
+        _exit(outcome.exitCode == 0 && outcome.gamePlayed ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
