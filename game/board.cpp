@@ -120,6 +120,14 @@ bool FlagAroundNumber(BoardModel& model, int row, int col) {
   return true;
 }
 
+bool HasRevealedCell(const BoardModel& model) {
+  bool revealed = false;
+  ForEachFieldCell(model, [&](int r, int c) {
+    revealed = revealed || (model.Cell(r, c) >= CellClear && model.Cell(r, c) <= 8);
+  });
+  return revealed;
+}
+
 bool IsWon(const BoardModel& model) {
   if (model.size.FlagsLeft != 0) return false;
   bool won = true;

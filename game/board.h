@@ -62,6 +62,9 @@ std::int16_t RevealFrom(BoardModel& model, int row, int col);
 // ones are flagged. False when they do not match (and nothing changes).
 bool FlagAroundNumber(BoardModel& model, int row, int col);
 
+// Some field cell shows a count (0..8).
+bool HasRevealedCell(const BoardModel& model);
+
 // Every field cell revealed or flagged, and exactly as many flags as mines.
 bool IsWon(const BoardModel& model);
 

@@ -180,7 +180,9 @@ Game::After Game::GoToFirstUnknown() {
 }
 
 void Game::GoToBookmark() {
-  if (state.MarkRow == 0) {
+  // A bookmark outside the field (set before a smaller game was loaded) counts as none: the
+  // cursor never leaves the field.
+  if (state.MarkRow == 0 || !state.model.InField(state.MarkRow, state.MarkCol)) {
     Play(ErrorSound);
     return;
   }

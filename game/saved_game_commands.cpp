@@ -1,7 +1,7 @@
 #include "game/failure.h"
-#include "platform/file_replace.h"
 #include "game/game.h"
 #include "game/saved_game.h"
+#include "platform/file_replace.h"
 
 namespace tripfield {
 
@@ -45,6 +45,9 @@ Game::After Game::LoadGame() {
   // the border and the row scans stay right after loading a game of another size.
   state.model.Board = saved->Board;
   state.model.MineMap = saved->MineMap;
+  // The first-reveal protection may move a mine anywhere; on a board with revealed cells that
+  // would make their counts lie, so it is kept only while nothing is revealed.
+  if (HasRevealedCell(state.model)) state.FirstReveal = false;
   return After::WinTest;
 }
 

@@ -1,5 +1,4 @@
-// Known faults that the soak found, kept as their failing inputs until they are fixed (then
-// drop DISABLED_). The soak's key stream steers round them so that it can find others.
+// Faults that the soak found, kept as the inputs that showed them.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,7 @@ namespace {
 // A game loaded before the running game's first reveal keeps that reveal's protection, so the
 // first Enter moves the mine under the loaded cursor to any free cell, beside or under the cells
 // the loaded game had already revealed; their counts then lie.
-TEST(KnownFault, DISABLED_AGameLoadedBeforeTheFirstRevealKeepsItsCountsTrue) {
+TEST(SoakFound, AGameLoadedBeforeTheFirstRevealKeepsItsCountsTrue) {
   // 8 x 8: (1, 1) is revealed as 1, for the mine at (1, 2) under the cursor; one more mine.
   SavedGame saved;
   saved.Rows = 8;
@@ -59,7 +58,7 @@ TEST(KnownFault, DISABLED_AGameLoadedBeforeTheFirstRevealKeepsItsCountsTrue) {
 
 // The bookmark survives a load; after loading a smaller game, comma puts the cursor on it,
 // outside the new field.
-TEST(KnownFault, DISABLED_TheBookmarkNeverTakesTheCursorOutsideALoadedSmallerField) {
+TEST(SoakFound, TheBookmarkNeverTakesTheCursorOutsideALoadedSmallerField) {
   GameScenario s;
   s.AllSounds(0.01);
   // A large game, the bookmark at its far corner, then a small game saved and loaded into it.
