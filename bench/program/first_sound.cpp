@@ -1,0 +1,34 @@
+#include "bench/program/first_sound.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "sound/wave_decoder.h"
+
+namespace tripfield::bench {
+
+std::optional<double> FirstSoundSeconds(const std::string& path, std::string& error) {
+  const DecodeResult decoded = DecodeWaveFile(path);
+  if (!decoded.wave) {
+    error = path + ": " + decoded.error;
+    return std::nullopt;
+  }
+  const DecodedWave& wave = *decoded.wave;
+  if (wave.bitsPerSample != 16) {
+    error = path + ": not decoded to 16-bit samples";
+    return std::nullopt;
+  }
+  constexpr int Threshold = 33;  // -60 dBFS of 16-bit full scale
+  const std::size_t samples = wave.data.size() / 2;
+  for (std::size_t i = 0; i < samples; ++i) {
+    const auto value = static_cast<std::int16_t>(wave.data[2 * i] | (wave.data[2 * i + 1] << 8));
+    if (std::abs(value) > Threshold) {
+      const std::size_t frame = i / static_cast<std::size_t>(wave.channels);
+      return static_cast<double>(frame) / wave.sampleRate;
+    }
+  }
+  error = path + ": silent throughout";
+  return std::nullopt;
+}
+
+}  // namespace tripfield::bench

@@ -1,0 +1,214 @@
+// The real program, timed from inside: the game on the real SDL window and OpenAL Soft, with
+// the device wrapped so that every sound's start is written down, and keys pushed into SDL's
+// queue from a second thread. Prints one figure per line, "name value"; bench/program/run reads
+// them.
+//
+//   tripfield-program-bench [--launched-at-ns NS] [--keys N] [--steady-seconds S] [--periods P]
+//   tripfield-program-bench --first-sound MIX.wav
+//
+// NS is the wall clock (CLOCK_REALTIME, nanoseconds) just before the program was started.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/program/first_sound.h"
+#include "bench/program/key_latency.h"
+#include "bench/program/mixer_monitor.h"
+#include "bench/program/stats.h"
+#include "bench/program/timing_device.h"
+#include "game/program.h"
+#include "platform/sdl_platform.h"
+#include "sound/openal_device.h"
+
+namespace tripfield::bench {
+namespace {
+
+struct Options {
+  std::optional<long long> launchedAtNs;
+  int keys = 250;
+  int steadySeconds = 60;
+  int periods = 3;
+  std::string firstSoundOf;
+};
+
+struct Results {
+  std::optional<double> startToFirstSound;
+  std::vector<double> menuKeys;
+  std::vector<double> playKeys;
+  std::optional<MixerReport> mixer;
+  std::vector<std::string> errors;
+};
+
+void PrintKeys(const char* name, const std::vector<double>& seconds) {
+  if (seconds.empty()) return;
+  std::printf("%s_count %zu\n", name, seconds.size());
+  std::printf("%s_first_ms %.3f\n", name, seconds.front() * 1e3);
+  std::printf("%s_p50_ms %.3f\n", name, Percentile(seconds, 0.5) * 1e3);
+  std::printf("%s_p99_ms %.3f\n", name, Percentile(seconds, 0.99) * 1e3);
+  std::printf("%s_max_ms %.3f\n", name, Percentile(seconds, 1.0) * 1e3);
+}
+
+// The player's part, on its own thread: through the intro, keys at the menu, a new game, keys
+// in the play loop, a long quiet stretch for the mixer, and the window closed.
+void Drive(TimingDevice& device, KeyPusher& keys, const Options& options, Results& results) {
+  using std::chrono::milliseconds;
+  const SteadyClock::time_point start{};
+  auto fail = [&](const std::string& why) { results.errors.push_back(why); };
+
+  if (!device.WaitForPlay("song.wav", start, milliseconds(20000))) {
+    fail("the music never started");
+    return;
+  }
+  if (auto first = device.FirstPlay(); first && options.launchedAtNs) {
+    const auto launched = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::nanoseconds(*options.launchedAtNs)));
+    results.startToFirstSound = std::chrono::duration<double>(first->wall - launched).count();
+  }
+  const auto title = device.WaitForPlay("title.wav", start, milliseconds(10000));
+  if (!title) {
+    fail("the title never started");
+    return;
+  }
+  keys.Push(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);  // skips the title
+  if (!device.WaitForPlay("menu1.wav", title->steady, milliseconds(10000))) {
+    fail("the menu never spoke");
+    return;
+  }
+  std::this_thread::sleep_for(milliseconds(300));
+
+  std::string error;
+  // An even count ends on item 1, where Enter starts the small board.
+  const int presses = options.keys + options.keys % 2;
+  results.menuKeys = keys.PressRound(
+      {{SDLK_DOWN, SDL_SCANCODE_DOWN, "menu2.wav"}, {SDLK_UP, SDL_SCANCODE_UP, "menu1.wav"}},
+      presses, error);
+  if (!error.empty()) return fail("menu: " + error);
+
+  const auto begin =
+      keys.Press({SDLK_RETURN, SDL_SCANCODE_RETURN, "wbegin.wav"}, milliseconds(3000));
+  if (!begin) return fail("no new game after Enter");
+  // The greeting is waited for; the first cell's announcement follows it.
+  if (!device.WaitForPlay("unknown.wav", SteadyClock::now(), milliseconds(10000))) {
+    return fail("the first cell was never announced");
+  }
+  std::this_thread::sleep_for(milliseconds(300));
+  // Right and Left between the first two cells, both unknown on a new board.
+  results.playKeys = keys.PressRound({{SDLK_RIGHT, SDL_SCANCODE_RIGHT, "unknown.wav"},
+                                      {SDLK_LEFT, SDL_SCANCODE_LEFT, "unknown.wav"}},
+                                     presses, error);
+  if (!error.empty()) return fail("play loop: " + error);
+
+  if (options.steadySeconds > 0) {
+    results.mixer = WatchMixer(std::chrono::seconds(options.steadySeconds), options.periods, error);
+    if (!results.mixer) fail("mixer: " + error);
+  }
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (i + 1 >= argc) return std::nullopt;
+    const char* value = argv[++i];
+    if (name == "--launched-at-ns") {
+      options.launchedAtNs = std::atoll(value);
+    } else if (name == "--keys") {
+      options.keys = std::atoi(value);
+    } else if (name == "--steady-seconds") {
+      options.steadySeconds = std::atoi(value);
+    } else if (name == "--periods") {
+      options.periods = std::atoi(value);
+    } else if (name == "--first-sound") {
+      options.firstSoundOf = value;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (options.keys < 1) return std::nullopt;
+  return options;
+}
+
+int FirstSound(const std::string& path) {
+  std::string error;
+  const std::optional<double> seconds = FirstSoundSeconds(path, error);
+  if (!seconds) {
+    std::fprintf(stderr, "tripfield-program-bench: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("first_sound_in_mix_s %.6f\n", *seconds);
+  return 0;
+}
+
+int Run(const Options& options) {
+  std::string error;
+  auto platform = SdlPlatform::Create(error);
+  if (!platform) {
+    std::fprintf(stderr, "tripfield-program-bench: %s\n", error.c_str());
+    return 1;
+  }
+  OpenAlDevice openAl;
+  TimingDevice device(openAl);
+  Program program(*platform, device);
+  KeyPusher keys(device, SDL_GetWindowID(platform->Window()));
+
+  Results results;
+  std::thread player([&] {
+    Drive(device, keys, options, results);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  const int exitCode = program.Main();
+  player.join();
+
+  if (auto latency = device.LatencyAtOpen())
+    std::printf("reported_latency_ms %.3f\n", *latency * 1e3);
+  if (results.startToFirstSound) {
+    std::printf("start_to_first_sound_ms %.3f\n", *results.startToFirstSound * 1e3);
+  }
+  const LoadTimes loads = device.Loads();
+  std::printf("file_loads %ld\n", loads.count);
+  if (loads.count > 0) {
+    std::printf("file_load_mean_ms %.3f\n",
+                loads.totalSeconds / static_cast<double>(loads.count) * 1e3);
+    std::printf("file_load_max_ms %.3f\n", loads.maxSeconds * 1e3);
+  }
+  PrintKeys("menu_key_to_source", results.menuKeys);
+  PrintKeys("play_key_to_source", results.playKeys);
+  if (const auto& m = results.mixer) {
+    std::printf("mixer_frequency %.0f\n", m->frequency);
+    std::printf("mixer_period_ms %.3f\n", m->periodMs);
+    std::printf("mixer_mixes %ld\n", m->mixes);
+    std::printf("mixer_late_p99_ms %.3f\n", m->lateP99Ms);
+    std::printf("mixer_late_max_ms %.3f\n", m->lateMaxMs);
+    std::printf("mixer_slack_ms %.3f\n", m->slackMs);
+    std::printf("mixer_late_beyond_slack %ld\n", m->lateBeyondSlack);
+  }
+  for (const std::string& e : results.errors)
+    std::fprintf(stderr, "tripfield-program-bench: %s\n", e.c_str());
+  return exitCode != 0 || !results.errors.empty() ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace tripfield::bench
+
+int main(int argc, char** argv) {
+  const auto options = tripfield::bench::ParseOptions(argc, argv);
+  if (!options) {
+    std::fprintf(stderr,
+                 "usage: tripfield-program-bench [--launched-at-ns NS] [--keys N] "
+                 "[--steady-seconds S] [--periods P] | --first-sound MIX.wav\n");
+    return 2;
+  }
+  if (!options->firstSoundOf.empty()) return tripfield::bench::FirstSound(options->firstSoundOf);
+  return tripfield::bench::Run(*options);
+}

@@ -1,0 +1,207 @@
+// The built game, started for real: its own folder of test sounds, a private X display, keys
+// typed by xdotool, and the mix recorded by OpenAL Soft's wave writer. Every test sound is a
+// tone of its own, so the recording tells which sounds were heard and in what order.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/child_process.h"
+#include "tests/e2e/tone_track.h"
+#include "tests/support/wave_writer.h"
+
+namespace tripfield::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A centred mono source reaches both channels of the mix at its own level.
+constexpr double ToneAmplitude = 0.25;
+constexpr double MusicSeconds = 1.0;  // a whole number of cycles: the loop has no seam
+
+struct TestSound {
+  const char* file;
+  const char* name;
+  double frequency;
+  double seconds;
+  int volume;  // hundredths of a dB, as the game plays it
+};
+
+// 250 Hz apart: far beyond the 100 Hz main lobe of a 20 ms Hann window.
+constexpr TestSound Sounds[] = {
+    {"song.wav", "song", 300, MusicSeconds, -1800},
+    {"title.wav", "title", 550, 0.4, 0},
+    {"menu1.wav", "menu1", 800, 0.25, 0},
+    {"menu2.wav", "menu2", 1050, 0.25, 0},
+    {"menu3.wav", "menu3", 1300, 0.25, 0},
+    {"menu4.wav", "menu4", 1550, 0.25, 0},
+    {"menu5.wav", "menu5", 1800, 0.25, 0},
+    {"error.wav", "error", 2050, 0.25, 0},
+    {"wbegin.wav", "wbegin", 2300, 0.4, 0},
+    {"unknown.wav", "unknown", 2550, 0.15, 0},
+    {"flagged.wav", "flagged", 2800, 0.15, 0},
+    {"edge.wav", "edge", 3050, 0.15, 0},
+    {"wareyousure.wav", "wareyousure", 3300, 0.4, 0},
+    {"wyes.wav", "wyes", 3550, 0.4, 0},
+    {"wno.wav", "wno", 3800, 0.4, 0},
+    {"WBye.wav", "wbye", 4050, 0.4, 0},
+    // Heard only if a key goes astray.
+    {"possibility.wav", "possibility", 4300, 0.15, 0},
+    {"empty.wav", "empty", 4550, 0.15, 0},
+};
+
+std::vector<ToneSound> Tones() {
+  std::vector<ToneSound> tones;
+  for (const TestSound& s : Sounds) {
+    const double level = ToneAmplitude * std::pow(10.0, s.volume / 2000.0);
+    // 10 dB under the tone's level, and well over what its neighbours leak into its band.
+    tones.push_back({s.name, s.frequency, level / 3});
+  }
+  return tones;
+}
+
+std::size_t ToneIndex(const std::string& name) {
+  for (std::size_t i = 0; i < std::size(Sounds); ++i) {
+    if (name == Sounds[i].name) return i;
+  }
+  return std::size(Sounds);
+}
+
+// Keys typed at the window half a second apart, and how long to leave the game after the
+// last of them.
+struct Row {
+  const char* keys;
+  double thenWait;
+};
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::ostringstream out;
+  for (const std::string& name : names)
+    out << name << ' ';
+  return out.str();
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ProgramEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy_file(TRIPFIELD_GAME_EXE, folder.Path() / "tripfield");
+    // The settings the game ships with, as a player has them.
+    const fs::path settings = fs::path(TRIPFIELD_GAME_EXE).parent_path() / "alsoft.conf";
+    if (fs::exists(settings)) fs::copy_file(settings, folder.Path() / "alsoft.conf");
+    for (const TestSound& s : Sounds) {
+      WriteTone(folder.Path() / s.file,
+                {.seconds = s.seconds, .frequency = s.frequency, .amplitude = ToneAmplitude});
+    }
+    std::ofstream(folder.Path() / "wave.conf")
+        << "drivers = wave\nsample-type = int16\n[wave]\nfile = " << Mix().string() << "\n";
+  }
+
+  fs::path Mix() const { return folder.Path() / "mix.wav"; }
+
+  // A shell command for xdotool on `display`, given up after 20 seconds.
+  std::string Xdotool(const std::string& display, const std::string& arguments) {
+    return "DISPLAY=" + display + " timeout 20 xdotool " + arguments + " 2>&1";
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(ProgramEndToEnd, IntroMenuGameAndExitSoundInOrder) {
+  PrivateDisplay display((folder.Path() / "xvfb.log").string());
+  ASSERT_FALSE(display.Name().empty())
+      << "Xvfb did not start: " << ReadText(folder.Path() / "xvfb.log");
+
+  ChildProcess game({(folder.Path() / "tripfield").string()},
+                    {{"DISPLAY", display.Name()},
+                     {"ALSOFT_CONF", (folder.Path() / "wave.conf").string()},
+                     {"ALSOFT_DRIVERS", ""}},
+                    (folder.Path() / "game.err").string());
+  ASSERT_TRUE(game.Started());
+  const auto window =
+      RunCommand(Xdotool(display.Name(), "search --sync --onlyvisible --name '^Orlo Tripfield$'"));
+  ASSERT_TRUE(window && !window->empty()) << ReadText(folder.Path() / "game.err");
+  const std::string id = window->substr(0, window->find('\n'));
+  ASSERT_TRUE(RunCommand(Xdotool(display.Name(), "windowfocus --sync " + id)));
+
+  // The intro holds two seconds, plays the title to its end and fades the music for 1.7 s;
+  // then the menu speaks. Keys typed while the game speaks a sound it waits for are thrown
+  // away, so each such sound is given a second more than it lasts.
+  const Row rows[] = {
+      {"Down Down Up Up x", 0.5},           // around the menu
+      {"Return", 1.4},                      // the small board, after its greeting
+      {"Right space Left Up Right", 0.5},   // moves and a mark
+      {"Escape", 1.8},                      // are you sure? yes
+      {"Return", 0.6},                      // quit: back to the menu
+      {"Down Down Down Down Return", 0.0},  // exit, after the goodbye
+  };
+  auto at = Clock::now() + milliseconds(5200);
+  for (const Row& row : rows) {
+    std::istringstream keys(row.keys);
+    std::string key;
+    for (bool first = true; keys >> key; first = false) {
+      if (!first) at += milliseconds(500);
+      std::this_thread::sleep_until(at);
+      ASSERT_TRUE(RunCommand(Xdotool(display.Name(), "key --delay 0 " + key))) << key;
+    }
+    at += milliseconds(static_cast<int>(row.thenWait * 1000));
+  }
+  const std::optional<int> status = game.WaitFor(milliseconds(10000));
+  ASSERT_TRUE(status) << "the game did not end after the last item of the menu";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(ReadText(folder.Path() / "game.err"), "");
+
+  std::string error;
+  const std::optional<MonoMix> mix = ReadMix(Mix().string(), error);
+  ASSERT_TRUE(mix) << error;
+  const std::vector<ToneSound> tones = Tones();
+  const ToneLevels levels = MeasureTones(*mix, tones, 0.02, 0.01);
+  const std::vector<Onset> onsets = FindOnsets(levels, tones);
+  const std::vector<std::string> heard = HeardInOrder(onsets, tones, 0.04);
+
+  const std::string expected =
+      "song title menu1 "                              // the intro, then the menu
+      "menu2 menu3 menu2 menu1 error+menu1 "           // Down Down Up Up x
+      "wbegin unknown "                                // Enter: a new game, its first cell
+      "unknown flagged unknown edge+unknown flagged "  // Right Space Left Up Right
+      "wareyousure wyes menu1 "                        // Escape Enter: back to the menu
+      "menu2 menu3 menu4 menu5 wbye ";                 // Down x4, Enter: goodbye
+  EXPECT_EQ(Joined(heard), expected);
+
+  // The music loops under everything, 8 dB lower once the intro has faded it.
+  auto startOf = [&](const std::string& name) {
+    for (const Onset& o : onsets) {
+      if (tones[o.tone].name == name) return o.seconds;
+    }
+    return -1.0;
+  };
+  const double title = startOf("title");
+  const double menu = startOf("menu1");
+  const double bye = startOf("wbye");
+  ASSERT_GT(title, 0.5);
+  ASSERT_GT(bye, menu);
+  const std::size_t song = ToneIndex("song");
+  const double before = MedianLevel(levels, song, title - 1.5, title - 0.1);
+  const double after = MedianLevel(levels, song, menu, bye);
+  ASSERT_GT(after, 0);
+  EXPECT_NEAR(20 * std::log10(before / after), 8.0, 1.5);
+  EXPECT_GT(MedianLevel(levels, song, bye, bye + 0.3), after / 2) << "the music stopped early";
+}
+
+}  // namespace
+}  // namespace tripfield::testing
