@@ -1,6 +1,8 @@
 // Ending the program from outside while it cannot listen, and the real sound device with no
 // sound card behind it.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -68,7 +70,7 @@ TEST(CloseFaults, WithNoSoundCardBehindTheRealDeviceTheGameIsPlayedSilently) {
         for (const auto& box : platform.Messages())
           boxesExpected = boxesExpected && ExpectedBox(box.text);
         const bool saved = std::filesystem::exists(folder.Path() / "savegame.dat");
-        std::exit(code == 0 && platform.Unloaded() && boxesExpected && saved ? 0 : 1);
+        _exit(code == 0 && platform.Unloaded() && boxesExpected && saved ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -14,8 +14,8 @@
 #include <iterator>
 #include <thread>
 
-#ifndef TRIPFIELD_BINARY
-#error "TRIPFIELD_BINARY names the built game"
+#if !defined(TRIPFIELD_BINARY) || !defined(TRIPFIELD_LSAN_SUPPRESSIONS)
+#error "TRIPFIELD_BINARY names the built game, TRIPFIELD_LSAN_SUPPRESSIONS its leak suppressions"
 #endif
 
 namespace tripfield::testing {
@@ -91,6 +91,8 @@ void RealProgram::Start(const Options& options) {
   const std::string output = output_.string();
   std::vector<std::string> environment = options.environment;
   environment.push_back("DISPLAY=" + display_.Name());
+  // A sanitized build checks for leaks at exit; libraries below SDL leave some of their own.
+  environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + TRIPFIELD_LSAN_SUPPRESSIONS);
   child_ = fork();
   if (child_ != 0) return;
   for (const std::string& entry : environment)
