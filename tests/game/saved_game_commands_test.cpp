@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -121,6 +122,7 @@ void LaySmall(GameState& g) {
   g.CursorRow = g.AnnounceRow = 3;
   g.CursorCol = g.AnnounceCol = 5;
   g.StartTime = 754.5f;
+  g.FirstReveal = false;  // the flood was opened by the game's first reveal
 }
 
 TEST(SaveGame, F12WritesTheGameByteForByteAndSilently) {
@@ -216,6 +218,8 @@ TEST(LoadGame, ABiggerGameLoadedIntoASmallerOneIsWholeToItsEdge) {
   EXPECT_EQ(s.Model().size.Mines, 10) << "the running game's mine count stays";
   EXPECT_EQ(s.Game().CursorRow, 10);
   EXPECT_EQ(s.Game().CursorCol, 14);
+  // The first Enter may no longer move a mine: the loaded counts would lie.
+  EXPECT_FALSE(s.Game().FirstReveal);
   const std::vector<std::string> heard = s.StartedAfterGreeting();
   const std::vector<std::string> first = {
       "1nm.wav",     "flagged.wav",      "unknown.wav",             // B: the last row
@@ -254,6 +258,20 @@ TEST(LoadGame, ASmallerGameLoadedIntoABiggerOneHasEdgeCellsAndNoMinesBeyondIt) {
   EXPECT_EQ(s.Model().size.FlagsLeft, 9);
 }
 
+TEST(LoadGame, ABookmarkBeyondALoadedSmallerFieldCountsAsNone) {
+  GameScenario s;
+  WriteFile(s.folder.Path() / "savegame.dat", SmallFile);
+  StartGame(s, 3, [](GameState& g) {
+    g.CursorRow = g.MarkRow = 11;
+    g.CursorCol = g.MarkCol = 39;
+  });
+  s.KeysAtNextWaits({F11, vk::Comma});
+  s.Run();
+  EXPECT_THAT(s.StartedAfterGreeting(), ElementsAre("error.wav"));
+  EXPECT_EQ(s.Game().CursorRow, 3);
+  EXPECT_EQ(s.Game().CursorCol, 5);
+}
+
 // A game that the next command wins, so that a win test run by mistake is heard.
 void LayWonGame(GameState& g) {
   GameScenario::LayBoard(g.model, {"0001F", "00011"});
@@ -289,7 +307,7 @@ std::string FirstLines(int lines) {
 }
 
 TEST(LoadGame, AMissingOrDamagedFileLeavesTheGameExactlyAsItWasAndSkipsTheWinTest) {
-  enum class At { File, Nothing, Folder };  // what stands at savegame.dat
+  enum class At { File, Nothing, Folder, Fifo };  // what stands at savegame.dat
   const struct {
     const char* name;
     std::string bytes;
@@ -297,6 +315,7 @@ TEST(LoadGame, AMissingOrDamagedFileLeavesTheGameExactlyAsItWasAndSkipsTheWinTes
   } cases[] = {
       {"no file", "", At::Nothing},
       {"a folder", "", At::Folder},
+      {"a named pipe with no writer", "", At::Fifo},  // must not block the game
       {"empty", ""},
       {"the first line only", FirstLines(1)},
       {"no mine lines", FirstLines(65)},
@@ -330,6 +349,9 @@ TEST(LoadGame, AMissingOrDamagedFileLeavesTheGameExactlyAsItWasAndSkipsTheWinTes
     const fs::path save = s.folder.Path() / "savegame.dat";
     if (c.at == At::File) WriteFile(save, c.bytes);
     if (c.at == At::Folder) fs::create_directory(save);
+    if (c.at == At::Fifo) {
+      ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0);
+    }
     GameState before;
     double loadAt = 0;
     StartGame(s, 1, [&](GameState& g) {
