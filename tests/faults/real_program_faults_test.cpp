@@ -77,8 +77,14 @@ class RealProgramFaults : public ::testing::Test {
     ASSERT_TRUE(game.WaitForOutput(MenuListening, 30)) << game.Output();
     ASSERT_TRUE(game.Keys({"Return"}, 1.0));
     ASSERT_TRUE(game.Keys({"Return"}, 1.0));
-    ASSERT_TRUE(game.Keys({"F12"}));
-    EXPECT_TRUE(game.WaitForFile("savegame.dat", 40)) << "the game did not go on";
+    // A key that lands while the new game greets the player is dropped, and the reveal may
+    // tick for a while: F12 is pressed until the save appears.
+    bool saved = false;
+    for (int attempt = 0; attempt < 6 && !saved; ++attempt) {
+      ASSERT_TRUE(game.Keys({"F12"}));
+      saved = game.WaitForFile("savegame.dat", 8);
+    }
+    EXPECT_TRUE(saved) << "the game did not go on";
     EXPECT_TRUE(game.CloseWindow());
     EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
   }
