@@ -15,31 +15,37 @@ void KeyPusher::Push(SDL_Keycode sym, SDL_Scancode scancode) {
   SDL_PushEvent(&event);
 }
 
-std::optional<double> KeyPusher::Press(const KeyAndAnswer& key, std::chrono::milliseconds timeout) {
+std::optional<KeyTiming> KeyPusher::Press(const KeyAndAnswer& key,
+                                          std::chrono::milliseconds timeout) {
   const auto pressed = SteadyClock::now();
   Push(key.sym, key.scancode);
   const std::optional<PlayRecord> play = device_.WaitForPlay(key.answer, pressed, timeout);
   if (!play) return std::nullopt;
-  return std::chrono::duration<double>(play->steady - pressed).count();
+  auto seconds = [](SteadyClock::duration d) { return std::chrono::duration<double>(d).count(); };
+  KeyTiming timing{seconds(play->steady - pressed), seconds(play->steady - pressed)};
+  if (auto woke = platform_.WokeAfter(pressed); woke && *woke <= play->steady) {
+    timing.afterWake = seconds(play->steady - *woke);
+  }
+  return timing;
 }
 
-std::vector<double> KeyPusher::PressRound(const std::vector<KeyAndAnswer>& cycle, int count,
-                                          std::string& error) {
+std::vector<KeyTiming> KeyPusher::PressRound(const std::vector<KeyAndAnswer>& cycle, int count,
+                                             std::string& error) {
   // Pauses long enough for the program to be back in its wait, and spread so that the keys
   // fall anywhere in the mixer's period.
   std::uniform_int_distribution<int> pause(20000, 60000);
-  std::vector<double> seconds;
+  std::vector<KeyTiming> timings;
   for (int i = 0; i < count; ++i) {
     std::this_thread::sleep_for(std::chrono::microseconds(pause(random_)));
     const KeyAndAnswer& key = cycle[static_cast<std::size_t>(i) % cycle.size()];
-    const std::optional<double> answered = Press(key, std::chrono::milliseconds(3000));
+    const std::optional<KeyTiming> answered = Press(key, std::chrono::milliseconds(3000));
     if (!answered) {
       error = "no " + key.answer + " after key " + std::to_string(i + 1);
       break;
     }
-    seconds.push_back(*answered);
+    timings.push_back(*answered);
   }
-  return seconds;
+  return timings;
 }
 
 }  // namespace tripfield::bench

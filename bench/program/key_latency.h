@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/program/timing_device.h"
+#include "bench/program/timing_platform.h"
 
 namespace tripfield::bench {
 
@@ -20,23 +21,33 @@ struct KeyAndAnswer {
   std::string answer;
 };
 
+// One key's way to its sound, in seconds: from the push to the answer's source playing, and the
+// part of it after the game's wait returned.
+struct KeyTiming {
+  double total = 0;
+  double afterWake = 0;
+};
+
 // Pushes key-downs into SDL's queue from a thread of its own, as the display would deliver
 // them, and times each until the answering sound's source plays.
 class KeyPusher {
  public:
-  KeyPusher(TimingDevice& device, std::uint32_t windowId) : device_(device), windowId_(windowId) {}
+  KeyPusher(TimingDevice& device, TimingPlatform& platform, std::uint32_t windowId)
+      : device_(device), platform_(platform), windowId_(windowId) {}
 
-  // Pushes one key; answers the seconds until `answer` played, or nothing within `timeout`.
-  std::optional<double> Press(const KeyAndAnswer& key, std::chrono::milliseconds timeout);
+  // Pushes one key and times it until `answer` played; nothing when it did not within
+  // `timeout`.
+  std::optional<KeyTiming> Press(const KeyAndAnswer& key, std::chrono::milliseconds timeout);
   // `count` presses going round `cycle`, each after a random pause in which the program settles
   // back into its wait. Stops at the first unanswered key.
-  std::vector<double> PressRound(const std::vector<KeyAndAnswer>& cycle, int count,
-                                 std::string& error);
+  std::vector<KeyTiming> PressRound(const std::vector<KeyAndAnswer>& cycle, int count,
+                                    std::string& error);
   // A key that needs no answer (skipping the title, quitting).
   void Push(SDL_Keycode sym, SDL_Scancode scancode);
 
  private:
   TimingDevice& device_;
+  TimingPlatform& platform_;
   std::uint32_t windowId_;
   std::mt19937 random_{12345};
 };

@@ -1,7 +1,7 @@
-// The real program, timed from inside: the game on the real SDL window and OpenAL Soft, with
-// the device wrapped so that every sound's start is written down, and keys pushed into SDL's
-// queue from a second thread. Prints one figure per line, "name value"; bench/program/run reads
-// them.
+// The real program, timed from inside: the game on the real SDL window and OpenAL Soft, each
+// wrapped so that every sound's start and every return from a wait are written down, and keys
+// pushed into SDL's queue from a second thread. Prints one figure per line, "name value";
+// bench/program/run reads them.
 //
 //   tripfield-program-bench [--launched-at-ns NS] [--keys N] [--steady-seconds S] [--periods P]
 //   tripfield-program-bench --first-sound MIX.wav
@@ -24,6 +24,7 @@
 #include "bench/program/mixer_monitor.h"
 #include "bench/program/stats.h"
 #include "bench/program/timing_device.h"
+#include "bench/program/timing_platform.h"
 #include "game/program.h"
 #include "platform/sdl_platform.h"
 #include "sound/openal_device.h"
@@ -41,19 +42,27 @@ struct Options {
 
 struct Results {
   std::optional<double> startToFirstSound;
-  std::vector<double> menuKeys;
-  std::vector<double> playKeys;
+  std::vector<KeyTiming> menuKeys;
+  std::vector<KeyTiming> playKeys;
   std::optional<MixerReport> mixer;
   std::vector<std::string> errors;
 };
 
-void PrintKeys(const char* name, const std::vector<double>& seconds) {
-  if (seconds.empty()) return;
-  std::printf("%s_count %zu\n", name, seconds.size());
-  std::printf("%s_first_ms %.3f\n", name, seconds.front() * 1e3);
-  std::printf("%s_p50_ms %.3f\n", name, Percentile(seconds, 0.5) * 1e3);
-  std::printf("%s_p99_ms %.3f\n", name, Percentile(seconds, 0.99) * 1e3);
-  std::printf("%s_max_ms %.3f\n", name, Percentile(seconds, 1.0) * 1e3);
+void PrintKeys(const char* name, const std::vector<KeyTiming>& timings) {
+  if (timings.empty()) return;
+  std::vector<double> total;
+  std::vector<double> afterWake;
+  for (const KeyTiming& t : timings) {
+    total.push_back(t.total);
+    afterWake.push_back(t.afterWake);
+  }
+  std::printf("%s_count %zu\n", name, total.size());
+  std::printf("%s_first_ms %.3f\n", name, total.front() * 1e3);
+  std::printf("%s_p50_ms %.3f\n", name, Percentile(total, 0.5) * 1e3);
+  std::printf("%s_p99_ms %.3f\n", name, Percentile(total, 0.99) * 1e3);
+  std::printf("%s_max_ms %.3f\n", name, Percentile(total, 1.0) * 1e3);
+  std::printf("%s_after_wake_p50_ms %.3f\n", name, Percentile(afterWake, 0.5) * 1e3);
+  std::printf("%s_after_wake_p99_ms %.3f\n", name, Percentile(afterWake, 0.99) * 1e3);
 }
 
 // The player's part, on its own thread: through the intro, keys at the menu, a new game, keys
@@ -155,10 +164,11 @@ int Run(const Options& options) {
     std::fprintf(stderr, "tripfield-program-bench: %s\n", error.c_str());
     return 1;
   }
+  TimingPlatform timedPlatform(*platform);
   OpenAlDevice openAl;
   TimingDevice device(openAl);
-  Program program(*platform, device);
-  KeyPusher keys(device, SDL_GetWindowID(platform->Window()));
+  Program program(timedPlatform, device);
+  KeyPusher keys(device, timedPlatform, SDL_GetWindowID(platform->Window()));
 
   Results results;
   std::thread player([&] {

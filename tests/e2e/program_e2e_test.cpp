@@ -127,11 +127,14 @@ TEST_F(ProgramEndToEnd, IntroMenuGameAndExitSoundInOrder) {
   ASSERT_FALSE(display.Name().empty())
       << "Xvfb did not start: " << ReadText(folder.Path() / "xvfb.log");
 
-  ChildProcess game({(folder.Path() / "tripfield").string()},
-                    {{"DISPLAY", display.Name()},
-                     {"ALSOFT_CONF", (folder.Path() / "wave.conf").string()},
-                     {"ALSOFT_DRIVERS", ""}},
-                    (folder.Path() / "game.err").string());
+  ChildProcess game(
+      {(folder.Path() / "tripfield").string()},
+      {{"DISPLAY", display.Name()},
+       {"ALSOFT_CONF", (folder.Path() / "wave.conf").string()},
+       {"ALSOFT_DRIVERS", ""},
+       // A sanitizer build of the game reports its own leaks only.
+       {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" TRIPFIELD_LSAN_SUPPRESSIONS}},
+      (folder.Path() / "game.err").string());
   ASSERT_TRUE(game.Started());
   const auto window =
       RunCommand(Xdotool(display.Name(), "search --sync --onlyvisible --name '^Orlo Tripfield$'"));
