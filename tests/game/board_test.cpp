@@ -142,8 +142,8 @@ TEST(RevealFrom, ClearsTheEmptyAreaAndItsNumberedBorderAndNothingBeyond) {
 }
 
 TEST(RevealFrom, ClearsTheLargestFieldWithOneMineWithoutOverrunningItsPendingCells) {
-  // Far more pushes than the field has cells: each cell is pushed by every empty neighbour
-  // visited before it.
+  // Cells are pushed again while still unknown: 1556 pushes here, and 1130 of them pending at
+  // once, more than a stack of 1000 entries would hold.
   Rows rows(11, std::string(39, '.'));
   rows[10][38] = '*';
   BoardModel model = Laid(rows);
