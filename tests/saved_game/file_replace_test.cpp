@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_replace.h"
 #include "game/saved_game.h"
+#include "platform/file_replace.h"
 #include "tests/support/wave_writer.h"
 
 namespace tripfield {
