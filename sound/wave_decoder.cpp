@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -76,11 +78,15 @@ DecodeResult DecodeWaveFile(const std::string& path) {
         sf_read_raw(file.get(), wave.data.data(), static_cast<sf_count_t>(wave.data.size()));
     got = n > 0 ? static_cast<std::size_t>(n) / block : 0;
   } else {
-    std::vector<short> samples(frames * static_cast<std::size_t>(info.channels));
-    const sf_count_t n = sf_readf_short(file.get(), samples.data(), info.frames);
+    // Read as float: libsndfile scales every integer format to [-1, 1] and leaves float files as
+    // they are, whereas reading a float file as short would not scale it at all.
+    std::vector<float> samples(frames * static_cast<std::size_t>(info.channels));
+    const sf_count_t n = sf_readf_float(file.get(), samples.data(), info.frames);
     got = n > 0 ? static_cast<std::size_t>(n) : 0;
     for (std::size_t i = 0; i < got * static_cast<std::size_t>(info.channels); ++i) {
-      const auto v = static_cast<std::uint16_t>(samples[i]);
+      const float clipped = std::clamp(samples[i], -1.0f, 1.0f);
+      const auto v =
+          static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(clipped * 32767.0f)));
       wave.data[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
       wave.data[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -43,6 +45,18 @@ TEST(WaveDecoder, KeepsOrConvertsEachFormat) {
     EXPECT_EQ(result.wave->channels, c.channels);
     EXPECT_EQ(result.wave->sampleRate, c.rate);
     EXPECT_EQ(result.wave->Frames(), static_cast<std::size_t>(c.rate / 5));
+    // The tone keeps its level, amplitude 0.5, whatever the format.
+    int peak = 0;
+    for (std::size_t i = 0; i + 1 < result.wave->data.size(); i += 2) {
+      if (c.bitsOut == 8) {
+        peak = std::max(peak, std::abs(result.wave->data[i] - 128) * 256);
+      } else {
+        const auto v =
+            static_cast<std::int16_t>(result.wave->data[i] | result.wave->data[i + 1] << 8);
+        peak = std::max(peak, std::abs(int(v)));
+      }
+    }
+    EXPECT_NEAR(peak, 16384, 400) << c.bits << " bits";
   }
 }
 
