@@ -31,6 +31,7 @@ OpenAlState::~OpenAlState() {
   if (!context) return;
   alcMakeContextCurrent(context);
   buffers.clear();
+  recent.Clear();
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context);
   alcCloseDevice(device);
@@ -172,11 +173,16 @@ BufferRef OpenAlDevice::CreateSoundBufferFromFile(DeviceRef device, const std::s
       (desc.Flags & DSBCAPS_PRIMARYBUFFER) != 0) {
     return {};
   }
-  const DecodeResult decoded = DecodeWaveFile(path);
-  if (!decoded.wave || !s.MakeCurrent()) return {};
-
-  auto samples = MakeAlSamples(*decoded.wave, (desc.Flags & DSBCAPS_CTRL3D) != 0);
-  if (!samples) return {};
+  if (!s.MakeCurrent()) return {};
+  const bool toMono = (desc.Flags & DSBCAPS_CTRL3D) != 0;
+  auto samples = s.recent.Find(path, toMono);
+  if (!samples) {
+    const DecodeResult decoded = DecodeWaveFile(path);
+    if (!decoded.wave) return {};
+    samples = MakeAlSamples(*decoded.wave, toMono);
+    if (!samples) return {};
+    s.recent.Keep(path, toMono, samples);
+  }
   auto buffer = MakeSoundBuffer(std::move(samples), desc.Flags);
   if (!buffer) return {};
   ApplyMix(*buffer, s.listener);

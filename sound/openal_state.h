@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sound/audio_device.h"
+#include "sound/openal_sample_cache.h"
 #include "sound/wave_decoder.h"
 
 namespace tripfield {
@@ -99,6 +100,7 @@ struct OpenAlState {
   ListenerState listener;
 
   std::map<std::uint32_t, std::unique_ptr<SoundBuffer>> buffers;
+  SampleCache recent;
   std::map<std::uint32_t, std::uint32_t> buffers3D;  // 3D handle -> its buffer
 
   OpenAlState() = default;

@@ -2,6 +2,8 @@
 // needed): restarting a loaded slot, copying a playing sound, and loading a file.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -52,12 +54,29 @@ void CopyPlayingSound(benchmark::State& state) {
 }
 BENCHMARK(CopyPlayingSound);
 
-void LoadFromFile(benchmark::State& state) {
+// A released sound asked for again: the device still holds its samples.
+void LoadAfterRelease(benchmark::State& state) {
   LoopbackEngine e;
   for (auto _ : state) {
     std::int16_t slot = e.form1->PlaySound("tick.wav", 0, -1, 0, 0, 0);
     state.PauseTiming();
     e.form1->DeleteSound(slot);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(LoadAfterRelease);
+
+// A file never loaded before (its time of change moved on, so nothing kept of it serves).
+void LoadFromFile(benchmark::State& state) {
+  LoopbackEngine e;
+  const auto path = e.folder.Path() / "tick.wav";
+  auto changed = std::filesystem::last_write_time(path);
+  for (auto _ : state) {
+    std::int16_t slot = e.form1->PlaySound("tick.wav", 0, -1, 0, 0, 0);
+    state.PauseTiming();
+    e.form1->DeleteSound(slot);
+    changed += std::chrono::seconds(1);
+    std::filesystem::last_write_time(path, changed);
     state.ResumeTiming();
   }
 }
