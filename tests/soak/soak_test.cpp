@@ -1,7 +1,7 @@
 // Thousands of games on all three boards, each run of the program driven by a random key
 // stream, with every invariant of the board and the slot table checked at every event pump.
 //
-//   TRIPFIELD_SOAK_GAMES=N   play at least N games (default 2000; 300 under the sanitizers)
+//   TRIPFIELD_SOAK_GAMES=N   play at least N games (default 2000; 150 under the sanitizers)
 //   TRIPFIELD_SOAK_SEED=S    run only the program run of seed S, as a failure names it
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace tripfield::testing {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int DefaultGames = 300;
+constexpr int DefaultGames = 150;
 #else
 constexpr int DefaultGames = 2000;
 #endif

@@ -133,16 +133,7 @@ void SoakWorld::OnPump() {
   // Keys come at the key waits, and now and then while the program speaks.
   if (keysLeft_ <= 0 || !(keyWait || Chance(0.02))) return;
   std::int16_t shift = 0;
-  std::int16_t key = NextKey(shift);
-  // A game loaded before the running game's first reveal keeps that reveal's protection, which
-  // can move a mine beside or under a cell the loaded game had revealed: a known fault (see
-  // known_faults_test.cpp), kept out of the soak so that it finds the others.
-  if (key == vk::Function(11) && s_.Game().FirstReveal) key = vk::Letter('A');
-  // The bookmark outlives a load: after a smaller game is loaded it may lie outside the field,
-  // and comma would put the cursor there (the other known fault).
-  if (key == vk::Comma && !s_.Model().InField(s_.Game().MarkRow, s_.Game().MarkCol)) {
-    key = vk::Letter('A');
-  }
+  const std::int16_t key = NextKey(shift);
   --keysLeft_;
   ++figures_.keys;
   if (heard_ == Heard::Play && !s_.Game().GameOver) {
