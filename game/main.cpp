@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -6,6 +7,10 @@
 #include "sound/openal_device.h"
 
 int main() {
+#ifdef SIGXFSZ
+  // A save that meets a file size limit must fail like a full disk, not end the game.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   std::string error;
   auto platform = tripfield::SdlPlatform::Create(error);
   if (!platform) {

@@ -150,16 +150,14 @@ TEST_F(RealProgramFaults, AWriteStoppedHalfWayKeepsThePreviousSaveWhole) {
   ASSERT_TRUE(game.WaitForOutput(MenuListening, 30)) << game.Output();
   ASSERT_TRUE(game.Keys({"Return"}, 1.5));
   ASSERT_TRUE(game.Keys({"F12"}, 1.5));
-  std::optional<int> status = game.WaitForExit(0.5);
-  if (status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGXFSZ) {
-    // The program does not ignore SIGXFSZ, so the limit ends it in the middle of the write:
-    // the game in progress is gone, the previous save is not. Reported; kept visible here.
-    std::printf("known fault: SIGXFSZ ended the program during F12\n");
-    RecordProperty("known_fault", "SIGXFSZ ends the program during F12");
-  } else {
-    ASSERT_FALSE(status) << "the program ended during F12: " << game.Output();
-    EXPECT_TRUE(game.CloseWindow());
-    EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
+  // The program ignores SIGXFSZ, so the write fails as on a full disk and the game goes on: it
+  // still takes keys, and ends cleanly at the close box.
+  ASSERT_TRUE(game.Keys({"Right"}, 0.5));
+  EXPECT_TRUE(game.CloseWindow());
+  EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
+  for (const auto& entry : fs::directory_iterator(game.Folder())) {
+    EXPECT_EQ(entry.path().filename().string().find("savegame.dat.tmp"), std::string::npos)
+        << "a temporary was left: " << entry.path();
   }
   EXPECT_EQ(ReadFile(game.Folder() / "savegame.dat"), PreviousSave);
 }
