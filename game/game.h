@@ -77,9 +77,10 @@ class Game {
 
   // The game's statements that can fail: a failure sets ErrorFlag and the game goes on.
   void Announce(std::int16_t row, std::int16_t col);
-  void Speak(std::int32_t n);
   void SpeakTime(float seconds);
+
   float ElapsedSince(float start);
+  void Speak(std::int32_t n) { speaker_.SpeakNumber(n); }
   std::int16_t Play(std::string_view file) { return speaker_.Play(file); }
   void PlayAndWait(std::string_view file) { speaker_.PlayAndWait(file); }
   float Rnd() { return platform_.Rnd(); }

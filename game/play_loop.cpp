@@ -25,10 +25,6 @@ void Game::Announce(std::int16_t row, std::int16_t col) {
   Attempt(globals_, [&] { speaker_.AnnounceCell(state.model.Board, state.WordMode, row, col); });
 }
 
-void Game::Speak(std::int32_t n) {
-  speaker_.SpeakNumber(n);
-}
-
 void Game::SpeakTime(float seconds) {
   Attempt(globals_, [&] { speaker_.SpeakTime(seconds); });
 }
