@@ -1,5 +1,6 @@
 #include "assets/encoder.h"
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <ios>
@@ -7,6 +8,7 @@
 
 #include "assets/folder_files.h"
 #include "assets/masked_format.h"
+#include "platform/file_copy.h"
 
 namespace tripfield {
 
@@ -38,54 +40,48 @@ void DeleteIndex(const fs::path& folder) {
     removeFile(path);
 }
 
-bool WriteRecord(std::ofstream& index, int recordNumber, const RecordBytes& bytes) {
-  if (!index.is_open()) return false;
-  index.clear();
-  index.seekp(static_cast<std::streamoff>(recordNumber - 1) *
-              static_cast<std::streamoff>(IndexRecordSize));
-  index.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  index.flush();  // so that a full disk shows here, at its record
-  return index.good();
-}
+// The records not yet on disk, written in one go. Each is marked written once it is whole in
+// the file: a full disk shows at the first record that did not fit.
+class PendingRecords {
+ public:
+  PendingRecords(std::ofstream& index, EncodeReport& report) : index_(index), report_(report) {}
 
-bool CopyReplacing(const fs::path& source, const fs::path& destination) {
-  if (!ClearDestination(destination)) return false;
-  std::error_code error;
-  fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
-  return !error;
-}
-
-// Opens for reading and writing at byte positions, creating the file but never truncating it.
-bool OpenAtPositions(const fs::path& path, std::fstream& file) {
-  if (!SafeToWrite(path)) return false;
-  file.open(path, std::ios::binary | std::ios::in | std::ios::out);
-  if (file.is_open()) return true;
-  std::error_code error;
-  if (fs::exists(path, error)) {
-    // A read-only source gives a read-only copy, which the mask must still cover.
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
-                    error);
-  } else {
-    std::ofstream create(path, std::ios::binary | std::ios::app);
+  // The record of the report's last file, or the end record when `end`.
+  void Add(const RecordBytes& bytes, bool end) {
+    bytes_.append(bytes.data(), bytes.size());
+    owners_.push_back(end ? EndOwner : report_.files.size() - 1);
   }
-  file.open(path, std::ios::binary | std::ios::in | std::ios::out);
-  return file.is_open();
-}
 
-std::size_t ReadHeader(std::fstream& file, WaveHeaderBytes& header) {
-  if (!file.is_open()) return 0;
-  file.read(header.data(), static_cast<std::streamsize>(header.size()));
-  return static_cast<std::size_t>(file.gcount());
-}
+  void Write() {
+    if (owners_.empty()) return;
+    std::size_t whole = 0;
+    if (index_.is_open()) {
+      index_.clear();
+      const std::streamoff before = index_.tellp();
+      index_.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+      index_.flush();
+      index_.clear();
+      const std::streamoff after = index_.tellp();
+      if (before >= 0 && after >= before) {
+        whole = static_cast<std::size_t>(after - before) / IndexRecordSize;
+      }
+    }
+    for (std::size_t k = 0; k < owners_.size(); ++k) {
+      bool& written = owners_[k] == EndOwner ? report_.endRecordWritten
+                                             : report_.files[owners_[k]].recordWritten;
+      written = k < whole;
+    }
+    bytes_.clear();
+    owners_.clear();
+  }
 
-bool WriteMask(std::fstream& file) {
-  if (!file.is_open()) return false;
-  file.clear();
-  file.seekp(0);
-  file.write(MaskText.data(), static_cast<std::streamsize>(MaskText.size()));
-  file.flush();
-  return file.good();
-}
+ private:
+  static constexpr std::size_t EndOwner = static_cast<std::size_t>(-1);
+  std::ofstream& index_;
+  EncodeReport& report_;
+  std::string bytes_;
+  std::vector<std::size_t> owners_;
+};
 
 }  // namespace
 
@@ -128,6 +124,7 @@ EncodeReport EncodeWaveFiles(const std::string& appPath, Platform& platform) {
     return index.is_open();
   });
 
+  PendingRecords pending(index, report);
   int n = 0;  // wider than 16 bits: the 32768th wave file must not overwrite a record
   for (const fs::path& source : files) {
     std::string name =
@@ -144,37 +141,51 @@ EncodeReport EncodeWaveFiles(const std::string& appPath, Platform& platform) {
     file.maskedName = MaskedFileName(n);
     const fs::path destination = appPath + file.maskedName;
 
-    file.copied = Guarded([&] { return CopyReplacing(source, destination); });
-
-    std::fstream masked;
+    // The mask goes on while copying; only a name to be reported leaves the copy plain until
+    // its box has been shown, with the records before it on disk.
+    const bool tooLong = baseName.size() > BaseNameSize;
     WaveHeaderBytes header{};  // beyond a short or unreadable source: zero bytes
-    Guarded([&] { return OpenAtPositions(destination, masked); });
-    file.headerBytesRead = Guarded([&] { return ReadHeader(masked, header); });
-
-    if (baseName.size() > BaseNameSize) {
-      file.nameCut = true;
-      Guarded([&] {
-        platform.MessageBox("Filename too long, must be 12 characters or less. File: " + baseName,
-                            "Error!", MessageIcon::None);
-        return true;
-      });
-    }
+    const CoveredCopy copy = Guarded([&] {
+      return CopyCovered(source, destination, header, tooLong ? std::string_view() : MaskText);
+    });
+    file.copied = copy.copied;
+    // What the copy holds of the header; the rest of the record's header stays zero bytes.
+    file.headerBytesRead = std::min(copy.headRead, copy.startWritten);
+    std::fill(header.begin() + static_cast<std::ptrdiff_t>(file.headerBytesRead), header.end(),
+              '\0');
 
     IndexRecord record;
     record.BaseName = MakeBaseName(baseName);
     record.WaveHeader = header;
     file.baseName.assign(record.BaseName.begin(), record.BaseName.end());
-    file.recordWritten = Guarded([&] { return WriteRecord(index, n, EncodeRecord(record)); });
-
-    file.maskWritten = Guarded([&] { return WriteMask(masked); });
+    if (tooLong) {
+      file.nameCut = true;
+      Guarded([&] {
+        pending.Write();
+        return true;
+      });
+      Guarded([&] {
+        platform.MessageBox("Filename too long, must be 12 characters or less. File: " + baseName,
+                            "Error!", MessageIcon::None);
+        return true;
+      });
+      file.maskWritten =
+          copy.created && Guarded([&] { return OverwriteStart(destination, MaskText); });
+    } else {
+      file.maskWritten = copy.created && copy.startWritten >= MaskText.size();
+    }
+    report.files.push_back(std::move(file));
     Guarded([&] {
-      masked.close();
+      pending.Add(EncodeRecord(record), false);
       return true;
     });
-    report.files.push_back(std::move(file));
   }
 
-  report.endRecordWritten = Guarded([&] { return WriteRecord(index, n + 1, EndRecord()); });
+  Guarded([&] {
+    pending.Add(EndRecord(), true);
+    pending.Write();
+    return true;
+  });
   Guarded([&] {
     index.close();
     return true;

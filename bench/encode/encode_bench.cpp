@@ -1,5 +1,6 @@
-// Encoding a sound folder against a plain copy of the same files: the encoder adds one small
-// read and two small writes per file to the copy, so the two should be close.
+// Encoding a sound folder against a plain copy of the same files: the encoder copies each file
+// once, writing its mask on the way, and writes the index once, so the two should be close.
+// bench/encode/run pairs the tool itself with cp on the whole pack and on 2000 files.
 
 #include <benchmark/benchmark.h>
 

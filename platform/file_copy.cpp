@@ -1,0 +1,131 @@
+#include "platform/file_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+namespace tripfield {
+
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Reads until `bytes` is full or the file ends.
+std::size_t ReadFully(int fd, char* bytes, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = read(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+std::size_t WriteFully(int fd, const char* bytes, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+// The rest of `in` from its current position to the end, appended to `out`; `expected` is how
+// much that should be, from the file's size.
+bool CopyRest(int in, int out, std::size_t expected) {
+  // In the kernel first: no bytes pass through this process.
+  bool moved = false;
+  while (expected > 0) {
+    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, expected, 0);
+    if (n == 0) break;  // the file shrank meanwhile
+    if (n > 0) {
+      moved = true;
+      expected -= std::min(expected, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (errno == EINTR) continue;
+    const bool unsupported =
+        errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP;
+    if (moved || !unsupported) return false;
+    break;
+  }
+  if (moved) return true;
+  std::array<char, 1 << 16> buffer;
+  for (;;) {
+    const std::size_t n = ReadFully(in, buffer.data(), buffer.size());
+    if (WriteFully(out, buffer.data(), n) != n) return false;
+    if (n < buffer.size()) return true;
+  }
+}
+
+}  // namespace
+
+CoveredCopy CopyCovered(const std::filesystem::path& source,
+                        const std::filesystem::path& destination, std::span<char> head,
+                        std::string_view cover) {
+  CoveredCopy result;
+  std::array<char, 256> start{};
+  if (head.size() > start.size() || cover.size() > start.size()) return result;
+  // Non-blocking, so that opening a FIFO returns at once; it is refused below. (On a regular
+  // file the flag changes nothing.)
+  Fd in(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat status {};
+  const bool readable = in.get() >= 0 && fstat(in.get(), &status) == 0 && S_ISREG(status.st_mode);
+  // A file or a link standing there goes first (a folder refuses); never written through.
+  if (unlink(destination.c_str()) != 0 && errno != ENOENT) return result;
+  // The source's permissions, kept writable by its owner, as the file is created: no chmod.
+  const mode_t mode = readable ? ((status.st_mode & 07777) | S_IRUSR | S_IWUSR) : 0666;
+  Fd out(open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (out.get() < 0) return result;
+  result.created = true;
+
+  // The head is read whole even beyond the cover, so the rest starts where the cover ends.
+  const std::size_t startSize = std::min(start.size(), std::max(head.size(), cover.size()));
+  const std::size_t startRead = readable ? ReadFully(in.get(), start.data(), startSize) : 0;
+  result.headRead = std::min(startRead, head.size());
+  std::copy_n(start.begin(), result.headRead, head.begin());
+
+  // The cover, then what the source has beyond it, whether or not the source reached that far.
+  std::copy(cover.begin(), cover.end(), start.begin());
+  const std::size_t firstSize = std::max(startRead, cover.size());
+  result.startWritten = WriteFully(out.get(), start.data(), firstSize);
+  if (result.startWritten != firstSize || !readable) return result;
+  if (startRead == startSize) {
+    const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    result.copied = CopyRest(in.get(), out.get(), size > startRead ? size - startRead : 0);
+  } else {
+    result.copied = true;  // the source ended within its head
+  }
+  return result;
+}
+
+bool OverwriteStart(const std::filesystem::path& path, std::string_view bytes) {
+  Fd out(open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat status {};
+  if (out.get() < 0 || fstat(out.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      status.st_nlink != 1) {
+    return false;
+  }
+  return WriteFully(out.get(), bytes.data(), bytes.size()) == bytes.size();
+}
+
+}  // namespace tripfield

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace tripfield {
+
+struct CoveredCopy {
+  bool created = false;          // the destination was made
+  bool copied = false;           // every byte of a readable source reached it
+  std::size_t headRead = 0;      // bytes of the source's head read into `head`
+  std::size_t startWritten = 0;  // bytes written of the cover or the head, whichever is longer
+};
+
+// Copies `source` into a new file at `destination` in one pass, writing `cover` in place of the
+// source's first cover.size() bytes (the file is at least that long) and keeping those bytes in
+// `head` (up to head.size() of them). An empty cover gives a plain copy. A source that is not a
+// regular file (a FIFO, a dangling link) is never read: the destination then holds the cover
+// alone. What stands at `destination` is removed first, unless it is a folder; the new file is
+// created exclusively, so nothing is ever written through a link. A failing write stops the copy
+// where it failed; never throws.
+CoveredCopy CopyCovered(const std::filesystem::path& source,
+                        const std::filesystem::path& destination, std::span<char> head,
+                        std::string_view cover);
+
+// Writes `bytes` at byte 0 of the regular file at `path`, which is neither a link nor created.
+bool OverwriteStart(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace tripfield
