@@ -29,6 +29,18 @@ bool ValidPrimaryFormat(const WaveFormat& format) {
   return format.AvgBytesPerSec == format.SamplesPerSec * format.BlockAlign;
 }
 
+// Starts the buffer's sources together, the device running again first when it was paused.
+void PlaySources(OpenAlState& state, const SoundBuffer& buffer) {
+  const auto lock = LockPause(state.pause.get());
+  if (state.pause) state.pause->Resume();
+  alSourcePlayv(Count(buffer), buffer.sources.data());
+  if (state.pause) {
+    const AlSamples& samples = *buffer.samples;
+    state.pause->Started(buffer.sources, static_cast<double>(samples.bytes) / samples.blockAlign /
+                                             samples.sampleRate);
+  }
+}
+
 }  // namespace
 
 ALint SourceState(const SoundBuffer& buffer) {
@@ -80,7 +92,7 @@ bool OpenAlDevice::Play(BufferRef buffer, std::uint32_t flags) {
     alSourcei(source, AL_LOOPING, looping);
   // alSourcePlay would restart a playing source; DirectSound only changes the looping. A paused
   // source resumes where Stop left it; a stopped one starts from 0 or the offset set since.
-  if (SourceState(*b) != AL_PLAYING) alSourcePlayv(Count(*b), b->sources.data());
+  if (SourceState(*b) != AL_PLAYING) PlaySources(*state_, *b);
   return AlOk();
 }
 
@@ -92,7 +104,10 @@ bool OpenAlDevice::Stop(BufferRef buffer) {
   SoundBuffer* b = state_->Find(buffer);
   if (!b) return false;
   // Pausing keeps the position, as DirectSound's Stop does.
-  if (SourceState(*b) == AL_PLAYING) alSourcePausev(Count(*b), b->sources.data());
+  if (SourceState(*b) == AL_PLAYING) {
+    alSourcePausev(Count(*b), b->sources.data());
+    if (state_->pause) state_->pause->Changed();
+  }
   return AlOk();
 }
 
@@ -117,7 +132,7 @@ bool OpenAlDevice::SetCurrentPosition(BufferRef buffer, std::uint32_t offset) {
   if (regroup) alSourcePausev(Count(*b), b->sources.data());
   for (ALuint source : b->sources)
     alSourcei(source, AL_SAMPLE_OFFSET, frame);
-  if (regroup) alSourcePlayv(Count(*b), b->sources.data());
+  if (regroup) PlaySources(*state_, *b);
   return AlOk();
 }
 

@@ -29,6 +29,7 @@ constexpr std::int32_t DSSCL_WRITEPRIMARY = 4;
 
 OpenAlState::~OpenAlState() {
   if (!context) return;
+  pause.reset();
   alcMakeContextCurrent(context);
   buffers.clear();
   recent.Clear();
@@ -136,6 +137,7 @@ DeviceRef OpenAlDevice::DirectSoundCreate(RootRef root, const std::string& devic
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   s.hasEfx = alcIsExtensionPresent(s.device, "ALC_EXT_EFX") == ALC_TRUE;
   ApplyListener(s);
+  if (!s.loopbackRate) s.pause = DevicePause::Create(s.device, s.context);
   s.deviceId = s.NewId();
   return DeviceRef{s.deviceId};
 }
@@ -220,9 +222,15 @@ void OpenAlDevice::Release(BufferRef buffer) {
     s.primaryPlaying = false;
     return;
   }
-  if (!s.Find(buffer)) return;
+  const SoundBuffer* b = s.Find(buffer);
+  if (!b) return;
   std::erase_if(s.buffers3D, [&](const auto& entry) { return entry.second == buffer.id; });
-  s.buffers.erase(buffer.id);
+  {
+    const auto lock = LockPause(s.pause.get());
+    if (s.pause) s.pause->Forget(b->sources);
+    s.buffers.erase(buffer.id);
+  }
+  if (s.pause) s.pause->Changed();
 }
 
 }  // namespace tripfield

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sound/audio_device.h"
+#include "sound/openal_pause.h"
 #include "sound/openal_sample_cache.h"
 #include "sound/wave_decoder.h"
 
@@ -89,6 +90,7 @@ struct OpenAlState {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   bool hasEfx = false;
+  std::unique_ptr<DevicePause> pause;  // null for the loopback device or when it cannot pause
   std::int32_t cooperativeLevel = 0;
 
   std::uint32_t primaryId = 0;
