@@ -17,7 +17,7 @@ std::unique_ptr<DevicePause> DevicePause::Create(ALCdevice* device, ALCcontext* 
       alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context") != ALC_TRUE) {
     return nullptr;
   }
-  const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+  const ALCchar* name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
   if (name && std::strstr(name, "Wave File Writer")) return nullptr;
   return std::unique_ptr<DevicePause>(new DevicePause(device, context));
 }
