@@ -29,11 +29,12 @@ bool ValidPrimaryFormat(const WaveFormat& format) {
   return format.AvgBytesPerSec == format.SamplesPerSec * format.BlockAlign;
 }
 
-// Starts the buffer's sources together, the device running again first when it was paused.
+// Starts the buffer's sources together. A paused device runs again only once they play, so
+// that its first mix already holds them rather than silence queued ahead of them.
 void PlaySources(OpenAlState& state, const SoundBuffer& buffer) {
   const auto lock = LockPause(state.pause.get());
-  if (state.pause) state.pause->Resume();
   alSourcePlayv(Count(buffer), buffer.sources.data());
+  if (state.pause) state.pause->Resume();
   if (state.pause) {
     const AlSamples& samples = *buffer.samples;
     state.pause->Started(buffer.sources, static_cast<double>(samples.bytes) / samples.blockAlign /

@@ -20,8 +20,9 @@ namespace tripfield {
 // and resumes it before the next sound starts. A thread of its own sleeps until the last sound
 // it was told of should have ended, then looks.
 //
-// The owner calls Resume before it starts a source and Started after, Changed when a source may
-// have stopped early, and Forget, with Lock held, before it deletes a source: the watcher asks
+// The owner calls Resume and Started once it has started a source (a source may start on a
+// paused device: the first mix after the resume then holds it), Changed when a source may have
+// stopped early, and Forget, with Lock held, before it deletes a source: the watcher asks
 // OpenAL about the sources it knows only while holding the same lock, so its questions never name
 // a deleted source (which would leave an error for the owner's next alGetError).
 class DevicePause {

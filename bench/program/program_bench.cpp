@@ -4,6 +4,7 @@
 // bench/program/run reads them.
 //
 //   tripfield-program-bench [--launched-at-ns NS] [--keys N] [--steady-seconds S] [--periods P]
+//                           [--pause-keys N]
 //   tripfield-program-bench --first-sound MIX.wav
 //
 // NS is the wall clock (CLOCK_REALTIME, nanoseconds) just before the program was started.
@@ -37,6 +38,7 @@ struct Options {
   int keys = 250;
   int steadySeconds = 60;
   int periods = 3;
+  int pauseKeys = 20;
   std::string firstSoundOf;
 };
 
@@ -44,26 +46,10 @@ struct Results {
   std::optional<double> startToFirstSound;
   std::vector<KeyTiming> menuKeys;
   std::vector<KeyTiming> playKeys;
+  std::vector<KeyTiming> afterPauseKeys;
   std::optional<MixerReport> mixer;
   std::vector<std::string> errors;
 };
-
-void PrintKeys(const char* name, const std::vector<KeyTiming>& timings) {
-  if (timings.empty()) return;
-  std::vector<double> total;
-  std::vector<double> afterWake;
-  for (const KeyTiming& t : timings) {
-    total.push_back(t.total);
-    afterWake.push_back(t.afterWake);
-  }
-  std::printf("%s_count %zu\n", name, total.size());
-  std::printf("%s_first_ms %.3f\n", name, total.front() * 1e3);
-  std::printf("%s_p50_ms %.3f\n", name, Percentile(total, 0.5) * 1e3);
-  std::printf("%s_p99_ms %.3f\n", name, Percentile(total, 0.99) * 1e3);
-  std::printf("%s_max_ms %.3f\n", name, Percentile(total, 1.0) * 1e3);
-  std::printf("%s_after_wake_p50_ms %.3f\n", name, Percentile(afterWake, 0.5) * 1e3);
-  std::printf("%s_after_wake_p99_ms %.3f\n", name, Percentile(afterWake, 0.99) * 1e3);
-}
 
 // The player's part, on its own thread: through the intro, keys at the menu, a new game, keys
 // in the play loop, a long quiet stretch for the mixer, and the window closed.
@@ -72,23 +58,23 @@ void Drive(TimingDevice& device, KeyPusher& keys, const Options& options, Result
   const SteadyClock::time_point start{};
   auto fail = [&](const std::string& why) { results.errors.push_back(why); };
 
-  if (!device.WaitForPlay("song.wav", start, milliseconds(20000))) {
+  if (!device.Plays().WaitForPlay("song.wav", start, milliseconds(20000))) {
     fail("the music never started");
     return;
   }
-  if (auto first = device.FirstPlay(); first && options.launchedAtNs) {
+  if (auto first = device.Plays().FirstPlay(); first && options.launchedAtNs) {
     const auto launched = std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::nanoseconds(*options.launchedAtNs)));
     results.startToFirstSound = std::chrono::duration<double>(first->wall - launched).count();
   }
-  const auto title = device.WaitForPlay("title.wav", start, milliseconds(10000));
+  const auto title = device.Plays().WaitForPlay("title.wav", start, milliseconds(10000));
   if (!title) {
     fail("the title never started");
     return;
   }
   keys.Push(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);  // skips the title
-  if (!device.WaitForPlay("menu1.wav", title->steady, milliseconds(10000))) {
+  if (!device.Plays().WaitForPlay("menu1.wav", title->steady, milliseconds(10000))) {
     fail("the menu never spoke");
     return;
   }
@@ -106,7 +92,7 @@ void Drive(TimingDevice& device, KeyPusher& keys, const Options& options, Result
       keys.Press({SDLK_RETURN, SDL_SCANCODE_RETURN, "wbegin.wav"}, milliseconds(3000));
   if (!begin) return fail("no new game after Enter");
   // The greeting is waited for; the first cell's announcement follows it.
-  if (!device.WaitForPlay("unknown.wav", SteadyClock::now(), milliseconds(10000))) {
+  if (!device.Plays().WaitForPlay("unknown.wav", SteadyClock::now(), milliseconds(10000))) {
     return fail("the first cell was never announced");
   }
   std::this_thread::sleep_for(milliseconds(300));
@@ -115,6 +101,22 @@ void Drive(TimingDevice& device, KeyPusher& keys, const Options& options, Result
                                       {SDLK_LEFT, SDL_SCANCODE_LEFT, "unknown.wav"}},
                                      presses, error);
   if (!error.empty()) return fail("play loop: " + error);
+
+  if (options.pauseKeys > 0) {
+    // Music off and nothing spoken: the device may rest between keys a second or more apart.
+    keys.Push(SDLK_F4, SDL_SCANCODE_F4);
+    std::this_thread::sleep_for(milliseconds(1500));
+    keys.ProbePause(milliseconds(50));
+    results.afterPauseKeys = keys.PressRound({{SDLK_RIGHT, SDL_SCANCODE_RIGHT, "unknown.wav"},
+                                              {SDLK_LEFT, SDL_SCANCODE_LEFT, "unknown.wav"}},
+                                             options.pauseKeys, error, {1200000, 1600000});
+    if (!error.empty()) return fail("after a pause: " + error);
+    keys.ProbePause(milliseconds(0));
+    keys.Push(SDLK_F4, SDL_SCANCODE_F4);  // the music again, for the mixer's watch
+    if (!device.Plays().WaitForPlay("song.wav", SteadyClock::now(), milliseconds(3000))) {
+      return fail("F4 did not start the music again");
+    }
+  }
 
   if (options.steadySeconds > 0) {
     results.mixer = WatchMixer(std::chrono::seconds(options.steadySeconds), options.periods, error);
@@ -134,6 +136,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.keys = std::atoi(value);
     } else if (name == "--steady-seconds") {
       options.steadySeconds = std::atoi(value);
+    } else if (name == "--pause-keys") {
+      options.pauseKeys = std::atoi(value);
     } else if (name == "--periods") {
       options.periods = std::atoi(value);
     } else if (name == "--first-sound") {
@@ -168,7 +172,7 @@ int Run(const Options& options) {
   OpenAlDevice openAl;
   TimingDevice device(openAl);
   Program program(timedPlatform, device);
-  KeyPusher keys(device, timedPlatform, SDL_GetWindowID(platform->Window()));
+  KeyPusher keys(device.Plays(), &timedPlatform, SDL_GetWindowID(platform->Window()));
 
   Results results;
   std::thread player([&] {
@@ -194,6 +198,7 @@ int Run(const Options& options) {
   }
   PrintKeys("menu_key_to_source", results.menuKeys);
   PrintKeys("play_key_to_source", results.playKeys);
+  PrintKeys("pause_key_to_source", results.afterPauseKeys);
   if (const auto& m = results.mixer) {
     std::printf("mixer_frequency %.0f\n", m->frequency);
     std::printf("mixer_period_ms %.3f\n", m->periodMs);
@@ -216,7 +221,7 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "usage: tripfield-program-bench [--launched-at-ns NS] [--keys N] "
-                 "[--steady-seconds S] [--periods P] | --first-sound MIX.wav\n");
+                 "[--steady-seconds S] [--periods P] [--pause-keys N] | --first-sound MIX.wav\n");
     return 2;
   }
   if (!options->firstSoundOf.empty()) return tripfield::bench::FirstSound(options->firstSoundOf);

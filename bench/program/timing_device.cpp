@@ -3,32 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "speech/sound_files.h"
 
 namespace tripfield::bench {
-
-std::optional<PlayRecord> TimingDevice::WaitForPlay(const std::string& file,
-                                                    SteadyClock::time_point after,
-                                                    std::chrono::milliseconds timeout) {
-  std::unique_lock lock(mutex_);
-  std::optional<PlayRecord> found;
-  auto seen = [&] {
-    // Plays are written in time order, by the game's one thread.
-    auto hit = std::find_if(plays_.begin(), plays_.end(), [&](const PlayRecord& play) {
-      return play.steady >= after && SameSoundFileName(play.file, file);
-    });
-    if (hit != plays_.end()) found = *hit;
-    return found.has_value();
-  };
-  played_.wait_for(lock, timeout, seen);
-  return found;
-}
-
-std::optional<PlayRecord> TimingDevice::FirstPlay() {
-  std::lock_guard lock(mutex_);
-  if (plays_.empty()) return std::nullopt;
-  return plays_.front();
-}
 
 std::optional<double> TimingDevice::LatencyAtOpen() {
   std::lock_guard lock(mutex_);
@@ -77,15 +53,13 @@ BufferRef TimingDevice::DuplicateSoundBuffer(DeviceRef device, BufferRef origina
 
 bool TimingDevice::Play(BufferRef buffer, std::uint32_t flags) {
   const bool playing = inner_.Play(buffer, flags);
-  // Taken before the lock: the time is the moment the source plays, not when the log is free.
-  const auto steady = SteadyClock::now();
-  const auto wall = std::chrono::system_clock::now();
   if (playing) {
+    std::string file;
     {
       std::lock_guard lock(mutex_);
-      plays_.push_back({files_[buffer.id], steady, wall});
+      file = files_[buffer.id];
     }
-    played_.notify_all();
+    plays_.Played(file);
   }
   return playing;
 }

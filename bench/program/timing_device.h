@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/program/play_log.h"
 #include "sound/audio_device.h"
 #include "sound/openal_device.h"
 
 namespace tripfield::bench {
-
-using SteadyClock = std::chrono::steady_clock;
 
 // Buffers made from files: how many, and how long each took to decode and hand to OpenAL.
 struct LoadTimes {
@@ -23,23 +22,13 @@ struct LoadTimes {
   double maxSeconds = 0;
 };
 
-// One buffer that began to play: the file it was made from and when its source was playing.
-struct PlayRecord {
-  std::string file;  // the file's own name, without its folder
-  SteadyClock::time_point steady;
-  std::chrono::system_clock::time_point wall;
-};
-
 // The real OpenAL Soft device, with every successful Play written down as it returns. The game
 // runs on its own thread; another thread reads the record while it grows.
 class TimingDevice : public AudioDevice {
  public:
   explicit TimingDevice(OpenAlDevice& inner) : inner_(inner) {}
 
-  // The first play at or after `after` of a buffer made from `file`, waiting up to `timeout`.
-  std::optional<PlayRecord> WaitForPlay(const std::string& file, SteadyClock::time_point after,
-                                        std::chrono::milliseconds timeout);
-  std::optional<PlayRecord> FirstPlay();
+  PlayLog& Plays() { return plays_; }
   // What OpenAL Soft reported as its output latency when the device was opened.
   std::optional<double> LatencyAtOpen();
   LoadTimes Loads();
@@ -115,9 +104,8 @@ class TimingDevice : public AudioDevice {
  private:
   OpenAlDevice& inner_;
   std::mutex mutex_;
-  std::condition_variable played_;
   std::map<std::uint32_t, std::string> files_;  // buffer id -> file; written on the game's thread
-  std::vector<PlayRecord> plays_;
+  PlayLog plays_;
   std::optional<double> latencyAtOpen_;
   LoadTimes loads_;
 };
