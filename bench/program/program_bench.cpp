@@ -6,6 +6,7 @@
 //   tripfield-program-bench [--launched-at-ns NS] [--keys N] [--steady-seconds S] [--periods P]
 //                           [--pause-keys N]
 //   tripfield-program-bench --first-sound MIX.wav
+//   tripfield-program-bench --loudest-mix FOLDER | --user-tone FOLDER | --analyse MIX.wav
 //
 // NS is the wall clock (CLOCK_REALTIME, nanoseconds) just before the program was started.
 
@@ -22,6 +23,7 @@
 
 #include "bench/program/first_sound.h"
 #include "bench/program/key_latency.h"
+#include "bench/program/loudest_mix.h"
 #include "bench/program/mixer_monitor.h"
 #include "bench/program/stats.h"
 #include "bench/program/timing_device.h"
@@ -40,6 +42,9 @@ struct Options {
   int periods = 3;
   int pauseKeys = 20;
   std::string firstSoundOf;
+  std::string loudestMixOf;  // a folder
+  std::string userToneIn;    // a folder
+  std::string analyse;       // a mix
 };
 
 struct Results {
@@ -142,6 +147,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.periods = std::atoi(value);
     } else if (name == "--first-sound") {
       options.firstSoundOf = value;
+    } else if (name == "--loudest-mix") {
+      options.loudestMixOf = value;
+    } else if (name == "--user-tone") {
+      options.userToneIn = value;
+    } else if (name == "--analyse") {
+      options.analyse = value;
     } else {
       return std::nullopt;
     }
@@ -221,9 +232,13 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "usage: tripfield-program-bench [--launched-at-ns NS] [--keys N] "
-                 "[--steady-seconds S] [--periods P] [--pause-keys N] | --first-sound MIX.wav\n");
+                 "[--steady-seconds S] [--periods P] [--pause-keys N] | --first-sound MIX.wav | --loudest-mix FOLDER | "
+                 "--user-tone FOLDER | --analyse MIX.wav\n");
     return 2;
   }
   if (!options->firstSoundOf.empty()) return tripfield::bench::FirstSound(options->firstSoundOf);
+  if (!options->loudestMixOf.empty()) return tripfield::bench::PlayLoudestMix(options->loudestMixOf);
+  if (!options->userToneIn.empty()) return tripfield::bench::PlayUserTone(options->userToneIn);
+  if (!options->analyse.empty()) return tripfield::bench::AnalyseMix(options->analyse);
   return tripfield::bench::Run(*options);
 }

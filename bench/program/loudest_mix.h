@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace tripfield::bench {
+
+// Plays what can sound at once at its loudest: the music at the level the intro leaves it, the
+// edge bump and the pack's loudest word (the file of `folder` with the highest sample), all
+// started together on the real device, held until the last ends. Prints "loudest_word NAME".
+// 0 on success.
+int PlayLoudestMix(const std::string& folder);
+
+// Plays a tone recorded at 44.1 kHz, a rate other than the pack's, for half a second.
+int PlayUserTone(const std::string& folder);
+
+// Prints the peak of a rendered mix in dBFS (a float file shows peaks above full scale),
+// the count of samples at or above full scale, and the frequency of its loudest stretch by its
+// zero crossings.
+int AnalyseMix(const std::string& path);
+
+}  // namespace tripfield::bench
