@@ -131,17 +131,20 @@ int AnalyseMix(const std::string& path) {
     peak = std::max(peak, std::abs(v));
     if (std::abs(v) >= 1.0f) ++clipped;
   }
-  // Zero crossings of the first channel where it is louder than a tenth of the peak.
-  long crossings = 0;
-  long loudFrames = 0;
+  // Zero crossings of the first channel from its first to its last sample above a tenth of
+  // the peak.
   const auto channels = static_cast<std::size_t>(info.channels);
-  for (std::size_t i = channels; i < frames.size(); i += channels) {
-    const float a = frames[i - channels];
-    const float b = frames[i];
-    if (std::max(std::abs(a), std::abs(b)) < peak / 10) continue;
-    ++loudFrames;
-    if ((a < 0) != (b < 0)) ++crossings;
+  std::size_t first = frames.size();
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < frames.size(); i += channels) {
+    if (std::abs(frames[i]) < peak / 10) continue;
+    first = std::min(first, i);
+    last = i;
   }
+  long crossings = 0;
+  for (std::size_t i = first + channels; i <= last; i += channels)
+    if ((frames[i - channels] < 0) != (frames[i] < 0)) ++crossings;
+  const std::size_t loudFrames = first < last ? (last - first) / channels : 0;
   std::printf("mix_peak_dbfs %.2f\n", peak > 0 ? 20 * std::log10(peak) : -200.0);
   std::printf("mix_clipped_samples %ld\n", clipped);
   if (loudFrames > 0) {
