@@ -93,7 +93,11 @@ bool OpenAlDevice::Play(BufferRef buffer, std::uint32_t flags) {
     alSourcei(source, AL_LOOPING, looping);
   // alSourcePlay would restart a playing source; DirectSound only changes the looping. A paused
   // source resumes where Stop left it; a stopped one starts from 0 or the offset set since.
-  if (SourceState(*b) != AL_PLAYING) PlaySources(*state_, *b);
+  if (SourceState(*b) != AL_PLAYING) {
+    PlaySources(*state_, *b);
+  } else if (state_->pause) {
+    state_->pause->Changed();  // a loop turned into a sound that ends
+  }
   return AlOk();
 }
 

@@ -9,6 +9,9 @@ namespace {
 
 // A sound's end is estimated from its length; the look comes a little after it.
 constexpr double LookAfterEndSeconds = 0.05;
+// Keys come in bursts: within a second of the last sound the next one finds the device running,
+// and so never waits for its first mix after a resume.
+constexpr std::chrono::seconds QuietBeforePause{1};
 
 }  // namespace
 
@@ -39,7 +42,6 @@ void DevicePause::Resume() {
   if (!paused_) return;
   alcDeviceResumeSOFT(device_);
   paused_ = false;
-  ++resumes_;
 }
 
 void DevicePause::Started(std::span<const ALuint> sources, double lengthSeconds) {
@@ -60,16 +62,6 @@ void DevicePause::Changed() {
     look_ = true;
   }
   wake_.notify_one();
-}
-
-long DevicePause::Pauses() {
-  std::lock_guard lock(mutex_);
-  return pauses_;
-}
-
-long DevicePause::Resumes() {
-  std::lock_guard lock(mutex_);
-  return resumes_;
 }
 
 std::optional<double> DevicePause::SecondsToSilence() {
@@ -99,7 +91,8 @@ void DevicePause::Watch() {
   alcSetThreadContext(context_);
   std::unique_lock lock(mutex_);
   using Clock = std::chrono::steady_clock;
-  Clock::time_point lookAt = Clock::time_point::max();  // max: only when told
+  Clock::time_point lookAt = Clock::time_point::max();      // max: only when told
+  Clock::time_point quietSince = Clock::time_point::max();  // max: a sound may be playing
   while (!stop_) {
     if (lookAt == Clock::time_point::max()) {
       wake_.wait(lock, [&] { return stop_ || look_; });
@@ -110,13 +103,23 @@ void DevicePause::Watch() {
     look_ = false;
     const std::optional<double> toSilence = paused_ ? std::nullopt : SecondsToSilence();
     lookAt = Clock::time_point::max();
-    if (!toSilence) continue;  // paused already, or a loop plays: only a change can end it
-    if (*toSilence <= 0 && lengths_.empty()) {
-      alcDevicePauseSOFT(device_);
-      paused_ = true;
-      ++pauses_;
+    if (!toSilence) {  // paused already, or a loop plays: only a change can end it
+      quietSince = Clock::time_point::max();
       continue;
     }
+    if (*toSilence <= 0 && lengths_.empty()) {
+      const Clock::time_point now = Clock::now();
+      if (quietSince == Clock::time_point::max()) quietSince = now;
+      if (now - quietSince < QuietBeforePause) {
+        lookAt = quietSince + QuietBeforePause;
+        continue;
+      }
+      alcDevicePauseSOFT(device_);
+      paused_ = true;
+      quietSince = Clock::time_point::max();
+      continue;
+    }
+    quietSince = Clock::time_point::max();
     lookAt = Clock::now() +
              std::chrono::duration_cast<Clock::duration>(
                  std::chrono::duration<double>(std::max(*toSilence, 0.0) + LookAfterEndSeconds));

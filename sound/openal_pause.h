@@ -16,9 +16,9 @@
 
 namespace tripfield {
 
-// Pauses OpenAL Soft's device while none of its sources plays, so that silence costs no mixing,
-// and resumes it before the next sound starts. A thread of its own sleeps until the last sound
-// it was told of should have ended, then looks.
+// Pauses OpenAL Soft's device once none of its sources has played for a second, so that silence
+// costs no mixing, and resumes it as the next sound starts. A thread of its own sleeps until the
+// last sound it was told of should have ended, then looks.
 //
 // The owner calls Resume and Started once it has started a source (a source may start on a
 // paused device: the first mix after the resume then holds it), Changed when a source may have
@@ -42,10 +42,6 @@ class DevicePause {
   // Without Lock held.
   void Changed();
 
-  // For the benchmark: how often the device was paused and resumed.
-  long Pauses();
-  long Resumes();
-
  private:
   DevicePause(ALCdevice* device, ALCcontext* context);
   void Watch();
@@ -60,8 +56,6 @@ class DevicePause {
   bool paused_ = false;
   bool look_ = false;
   bool stop_ = false;
-  long pauses_ = 0;
-  long resumes_ = 0;
   std::thread watcher_;
 };
 

@@ -47,8 +47,7 @@ class KeyPusher {
   // back into its wait. Stops at the first unanswered key.
   // `pause` is the range of the random pause before each key, in microseconds.
   std::vector<KeyTiming> PressRound(const std::vector<KeyAndAnswer>& cycle, int count,
-                                    std::string& error,
-                                    std::pair<int, int> pause = {20000, 60000});
+                                    std::string& error, std::pair<int, int> pause = {20000, 60000});
   // From now on, each key is first preceded by `still` of watching the device clock: a clock
   // that did not move then (longer than a mixing period) marks the device as paused.
   void ProbePause(std::chrono::milliseconds still) { probe_ = still; }

@@ -106,7 +106,8 @@ int PlayUserTone(const std::string& folder) {
   if (!file) return 1;
   std::vector<float> tone(Rate / 2);
   for (std::size_t i = 0; i < tone.size(); ++i)
-    tone[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * Hz * static_cast<double>(i) / Rate));
+    tone[i] = 0.5f * static_cast<float>(
+                         std::sin(2 * std::numbers::pi * Hz * static_cast<double>(i) / Rate));
   sf_writef_float(file, tone.data(), static_cast<sf_count_t>(tone.size()));
   sf_close(file);
   const int result = PlayTogether({{path, 0}}, false);

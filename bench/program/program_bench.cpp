@@ -108,13 +108,13 @@ void Drive(TimingDevice& device, KeyPusher& keys, const Options& options, Result
   if (!error.empty()) return fail("play loop: " + error);
 
   if (options.pauseKeys > 0) {
-    // Music off and nothing spoken: the device may rest between keys a second or more apart.
+    // Music off and nothing spoken: the device rests between keys two seconds apart.
     keys.Push(SDLK_F4, SDL_SCANCODE_F4);
-    std::this_thread::sleep_for(milliseconds(1500));
+    std::this_thread::sleep_for(milliseconds(2000));
     keys.ProbePause(milliseconds(50));
     results.afterPauseKeys = keys.PressRound({{SDLK_RIGHT, SDL_SCANCODE_RIGHT, "unknown.wav"},
                                               {SDLK_LEFT, SDL_SCANCODE_LEFT, "unknown.wav"}},
-                                             options.pauseKeys, error, {1200000, 1600000});
+                                             options.pauseKeys, error, {2000000, 2500000});
     if (!error.empty()) return fail("after a pause: " + error);
     keys.ProbePause(milliseconds(0));
     keys.Push(SDLK_F4, SDL_SCANCODE_F4);  // the music again, for the mixer's watch
@@ -232,12 +232,14 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "usage: tripfield-program-bench [--launched-at-ns NS] [--keys N] "
-                 "[--steady-seconds S] [--periods P] [--pause-keys N] | --first-sound MIX.wav | --loudest-mix FOLDER | "
+                 "[--steady-seconds S] [--periods P] [--pause-keys N] | --first-sound MIX.wav | "
+                 "--loudest-mix FOLDER | "
                  "--user-tone FOLDER | --analyse MIX.wav\n");
     return 2;
   }
   if (!options->firstSoundOf.empty()) return tripfield::bench::FirstSound(options->firstSoundOf);
-  if (!options->loudestMixOf.empty()) return tripfield::bench::PlayLoudestMix(options->loudestMixOf);
+  if (!options->loudestMixOf.empty())
+    return tripfield::bench::PlayLoudestMix(options->loudestMixOf);
   if (!options->userToneIn.empty()) return tripfield::bench::PlayUserTone(options->userToneIn);
   if (!options->analyse.empty()) return tripfield::bench::AnalyseMix(options->analyse);
   return tripfield::bench::Run(*options);

@@ -4,19 +4,19 @@
 # the peak of the loudest mix (music, edge bump and the loudest word at once, rendered as
 # floats so that an overshoot shows above 0 dBFS), and the pitch of a 44.1 kHz recording.
 # The choice: the lowest CPU whose p99 is under 5 ms and whose mix stays under full scale.
-sweep_seconds=${TRIPFIELD_BENCH_SWEEP_SECONDS:-8}
+sweep_seconds=${TRIPFIELD_BENCH_SWEEP_SECONDS:-6}
 sweep_keys=${TRIPFIELD_BENCH_SWEEP_KEYS:-80}
+passes=${TRIPFIELD_BENCH_SWEEP_PASSES:-3}  # CPU and keys: interleaved passes, medians shown
 candidates=(
   "frequency=44100 period_size=128 periods=3"
   "frequency=48000 period_size=128 periods=3"
   "frequency=22050 period_size=128 periods=3"
   "frequency=22050 period_size=96 periods=3"
+  "frequency=22050 period_size=88 periods=3"
   "frequency=22050 period_size=64 periods=3"
-  "frequency=22050 period_size=96 periods=2"
+  "frequency=22050 period_size=128 periods=3 output-limiter=false"
   "frequency=22050 period_size=96 periods=3 output-limiter=false"
-  "frequency=22050 period_size=96 periods=3 resampler=point"
-  "frequency=22050 period_size=96 periods=3 output-limiter=false resampler=point"
-  "frequency=44100 period_size=128 periods=3 hrtf=true"
+  "frequency=22050 period_size=88 periods=3 output-limiter=false"
 )
 # Every candidate names each setting, so the file beside the game decides nothing.
 conf_of() {
@@ -27,32 +27,46 @@ conf_of() {
   echo "hrtf = false"
   for setting in $1; do echo "${setting%%=*} = ${setting#*=}"; done
 }
+median_of() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 
-printf '%-66s %7s %8s %8s %9s %8s\n' "alsoft.conf" "CPU %" "p50 ms" "p99 ms" "peak dBFS" "44.1k Hz"
+for pass in $(seq "$passes"); do
+  for c in "${!candidates[@]}"; do
+    conf_of "${candidates[c]}" >"$work/candidate$c.conf"
+    game_cpu_round "$work/candidate$c.conf" "$sweep_seconds" menu |
+      awk '$1 == "menu_cpu" { print $2 }' >>"$work/candidate$c.cpu"
+    ALSOFT_DRIVERS=null ALSOFT_CONF=$work/candidate$c.conf "$work/driver/tripfield-program-bench" \
+      --keys "$sweep_keys" --steady-seconds 0 --pause-keys 0 2>/dev/null |
+      awk '$1 ~ /key_to_source_output_p50_ms$/ { if ($2 > a) a = $2 }
+           $1 ~ /key_to_source_output_p99_ms$/ { if ($2 > b) b = $2 }
+           END { if (a != "") { print a >> "'"$work/candidate$c.p50"'"; print b >> "'"$work/candidate$c.p99"'" } }' || true
+  done
+done
+
+printf '%-72s %7s %7s %7s %9s %8s\n' "alsoft.conf" "CPU %" "p50 ms" "p99 ms" "peak dBFS" "44.1k Hz"
 best="" best_cpu=""
-for candidate in "${candidates[@]}"; do
-  conf_of "$candidate" >"$work/candidate.conf"
-  cpu=$(game_cpu_round "$work/candidate.conf" "$sweep_seconds" menu | awk '$1 == "menu_cpu" { print $2 }')
-  ALSOFT_DRIVERS=null ALSOFT_CONF=$work/candidate.conf "$work/driver/tripfield-program-bench" \
-    --keys "$sweep_keys" --steady-seconds 0 --pause-keys 0 >"$work/candidate.keys" 2>/dev/null || true
-  p50=$(awk '$1 ~ /key_to_source_output_p50_ms$/ { if ($2 > m) m = $2 } END { print m }' "$work/candidate.keys")
-  p99=$(awk '$1 ~ /key_to_source_output_p99_ms$/ { if ($2 > m) m = $2 } END { print m }' "$work/candidate.keys")
+for c in "${!candidates[@]}"; do
+  candidate=${candidates[c]}
+  cpu=$(median_of <"$work/candidate$c.cpu" 2>/dev/null || true)
+  p50=$(median_of <"$work/candidate$c.p50" 2>/dev/null || true)
+  p99=$(median_of <"$work/candidate$c.p99" 2>/dev/null || true)
   { conf_of "$candidate"; printf 'drivers = wave\nsample-type = float32\n[wave]\nfile = %s\n' "$work/loud.wav"; } >"$work/loud.conf"
   ALSOFT_CONF=$work/loud.conf "$work/driver/tripfield-program-bench" --loudest-mix "$work/driver" >/dev/null 2>&1 || true
   peak=$("$work/driver/tripfield-program-bench" --analyse "$work/loud.wav" 2>/dev/null | awk '$1 == "mix_peak_dbfs" { print $2 }')
   ALSOFT_CONF=$work/loud.conf "$work/driver/tripfield-program-bench" --user-tone "$work" >/dev/null 2>&1 || true
   pitch=$("$work/driver/tripfield-program-bench" --analyse "$work/loud.wav" 2>/dev/null | awk '$1 == "mix_loud_hz" { print $2 }')
-  printf '%-66s %7s %8s %8s %9s %8s\n' "$candidate" "${cpu:--}" "${p50:--}" "${p99:--}" "${peak:--}" "${pitch:--}"
+  printf '%-72s %7s %7s %7s %9s %8s\n' "$candidate" "${cpu:--}" "${p50:--}" "${p99:--}" "${peak:--}" "${pitch:--}"
   if [ -n "$cpu" ] && [ -n "$p99" ] && [ -n "$peak" ] &&
     awk -v p="$p99" -v k="$peak" -v c="$cpu" -v b="${best_cpu:-1e9}" -v h="${pitch:-0}" \
       'BEGIN { exit !(p < 5 && k < 0 && c < b && h > 990 && h < 1010) }'; then
     best=$candidate best_cpu=$cpu
   fi
 done
+echo "CPU: the game at the menu with the music, null output, ${sweep_seconds} s; p50, p99: key to"
+echo "first mix, the worse of menu and play loop, ${sweep_keys} keys each; medians of $passes passes"
+echo "peak: music, edge bump and the loudest word at once, rendered as floats (0 dBFS: full scale)"
 echo "44.1k Hz: a 1000 Hz tone recorded at 44.1 kHz, as played (its own pitch: 1000)"
-echo "CPU: the game at the menu with the music, null output, ${sweep_seconds} s; keys: ${sweep_keys} per stage"
 if [ -n "$best" ]; then
-  echo "chosen: $best"
+  echo "chosen (lowest CPU with p99 < 5 ms, peak < 0 dBFS, own pitch): $best"
   conf_of "$best" | sed 's/^/  /'
 else
   echo "chosen: none meets p99 < 5 ms without clipping"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-
 namespace tripfield::bench {
 
 std::optional<double> TimingDevice::LatencyAtOpen() {

@@ -1,5 +1,5 @@
-// The real device on OpenAL Soft's silent output: it stops mixing while nothing plays and runs
-// again for the next sound.
+// The real device on OpenAL Soft's silent output: it stops mixing once nothing has played for a
+// while and runs again for the next sound.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +69,8 @@ TEST(DevicePause, SilenceStopsTheMixerAndEachSoundStartsItAgain) {
     EXPECT_EQ(device.GetStatus(tone), DSBSTATUS_PLAYING) << round;
     EXPECT_TRUE(ClockMoves()) << round;
     EXPECT_TRUE(PlaysToItsEnd(device, tone)) << round;
+    // A key soon after finds it still running: it rests only after a quiet second.
+    EXPECT_TRUE(ClockMoves()) << round;
     EXPECT_TRUE(ClockStandsStill()) << round;
   }
 
