@@ -214,12 +214,13 @@ float SdlPlatform::Rnd() {
 
 void SdlPlatform::MessageBox(const std::string& text, const std::string& caption,
                              MessageIcon icon) {
+  // The text also goes where it can still be read when no box can be shown (no display, or an
+  // X server without core fonts, as Xvfb often is; nothing then waits for an OK), and where a
+  // log keeps it when one is.
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  std::fflush(stderr);
   SDL_Window* parent = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0 ? window_ : nullptr;
-  if (SDL_ShowSimpleMessageBox(MessageBoxFlags(icon), caption.c_str(), text.c_str(), parent) != 0) {
-    // No box could be shown (no display, or an X server without core fonts, as Xvfb often
-    // is): the text goes where it can still be read, and nothing waits for an OK.
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  }
+  SDL_ShowSimpleMessageBox(MessageBoxFlags(icon), caption.c_str(), text.c_str(), parent);
 }
 
 std::string SdlPlatform::ExecutableFolder() {
