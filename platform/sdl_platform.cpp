@@ -15,6 +15,7 @@
 
 #include "platform/app_path.h"
 #include "platform/sdl_key_map.h"
+#include "platform/x11_vanished_windows.h"
 
 namespace tripfield {
 
@@ -92,6 +93,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   if ((wayland == nullptr || *wayland == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
+  IgnoreEventsSentToVanishedWindows();
 #endif
   // A busy X server refuses a connection now and then (EAGAIN on its socket), and SDL then
   // falls back to its offscreen driver: when a display is named, try again a few times.

@@ -70,8 +70,13 @@ std::set<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-bool ExitedWithZero(const std::optional<int>& status) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+::testing::AssertionResult ExitedWithZero(const std::optional<int>& status) {
+  if (!status) return ::testing::AssertionFailure() << "still running; killed";
+  if (WIFSIGNALED(*status)) return ::testing::AssertionFailure() << "signal " << WTERMSIG(*status);
+  if (WEXITSTATUS(*status) != 0) {
+    return ::testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status);
+  }
+  return ::testing::AssertionSuccess();
 }
 
 bool HasBox(const RealProgram& game, const BoxLine& box) {
