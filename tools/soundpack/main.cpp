@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parsed.options->help) {
-    std::cout << tripfield::HelpText();
+    std::cout << tripfield::HelpText() << "\n" << tripfield::VoiceListText();
     return 0;
   }
   if (parsed.options->printTable) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "tools/soundpack/speech_synth.h"
+
+namespace tripfield {
+
+// The English voices built in with flite, best first: the default is the first.
+std::span<const std::string_view> FliteVoices();
+bool IsFliteVoice(std::string_view name);
+
+// Flite's own pace is slow for a game; this stretch measured best for recognition at speed.
+inline constexpr double FliteDefaultStretch = 0.8;
+// The pace of a flite voice at stretch 1, so that --rate means about the same in both engines.
+inline constexpr int FliteNaturalRate = 175;
+
+std::unique_ptr<SpeechSynth> OpenFlite(std::string_view voice, std::optional<int> rate,
+                                       std::optional<int> pitch, std::string& error);
+
+}  // namespace tripfield
