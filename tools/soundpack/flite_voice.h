@@ -15,7 +15,7 @@ std::span<const std::string_view> FliteVoices();
 bool IsFliteVoice(std::string_view name);
 
 // Flite's own pace is slow for a game; this stretch measured best for recognition at speed.
-inline constexpr double FliteDefaultStretch = 0.8;
+inline constexpr double FliteDefaultStretch = 0.75;
 // The pace of a flite voice at stretch 1, so that --rate means about the same in both engines.
 inline constexpr int FliteNaturalRate = 175;
 

@@ -102,7 +102,7 @@ espeak-ng; effects and music are synthesised.
                        espeak-ng voice or language, such as en-us, de, fr or
                        en-us+f3 (espeak's default en-us); listed below
   -r, --rate WPM       speaking rate, 80 to 450 words a minute (default: flite's
-                       voice a fifth quicker than its own pace, espeak 165)
+                       voice a quarter quicker than its own pace, espeak 165)
   -p, --pitch N        voice pitch, 0 to 100 (default 50, the voice's own)
       --only NAME      make only this recording; may be given more than once
       --print-table    print the built-in English table, a start for your own
