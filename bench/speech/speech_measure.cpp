@@ -41,7 +41,8 @@ double LeadingSilenceMs(const tripfield::Samples& samples) {
 }
 
 bool WriteForRecogniser(const tripfield::Samples& samples, const std::filesystem::path& path) {
-  tripfield::Samples heard = tripfield::Resample(samples, tripfield::PackSampleRate, RecogniserRate);
+  tripfield::Samples heard =
+      tripfield::Resample(samples, tripfield::PackSampleRate, RecogniserRate);
   // Uniform noise of this RMS, from a fixed sequence so that every run hears the same.
   const double noise = std::pow(10.0, NoiseFloorDb / 20.0) * std::sqrt(3.0);
   std::uint32_t state = 12345;

@@ -79,7 +79,6 @@ class EspeakSynth final : public SpeechSynth {
     return spoken;
   }
 
-
  private:
   int sampleRate_;
   std::string voice_;

@@ -94,7 +94,7 @@ bool IsFliteVoice(std::string_view name) {
 }
 
 std::unique_ptr<SpeechSynth> OpenFlite(std::string_view voice, std::optional<int> rate,
-                                       std::optional<int> pitch, std::string& error) {
+                                       std::string& error) {
   auto entry = std::find_if(Voices.begin(), Voices.end(),
                             [voice](const FliteVoiceEntry& e) { return e.name == voice; });
   if (entry == Voices.end()) {
@@ -109,14 +109,6 @@ std::unique_ptr<SpeechSynth> OpenFlite(std::string_view voice, std::optional<int
   }
   double stretch = rate ? double(FliteNaturalRate) / double(*rate) : FliteDefaultStretch;
   feat_set_float(v->features, "duration_stretch", static_cast<float>(stretch));
-  if (pitch) {
-    // 0 to 100 spans two octaves around the voice's own pitch. The statistical voices read
-    // f0_shift, the diphone voice its target mean.
-    double factor = std::exp2((double(*pitch) - 50.0) / 50.0);
-    feat_set_float(v->features, "f0_shift", static_cast<float>(factor));
-    float mean = get_param_float(v->features, "int_f0_target_mean", 100.0f);
-    feat_set_float(v->features, "int_f0_target_mean", static_cast<float>(mean * factor));
-  }
   return std::make_unique<FliteSynth>(*entry, v);
 }
 

@@ -19,7 +19,8 @@ inline constexpr double FliteDefaultStretch = 0.75;
 // The pace of a flite voice at stretch 1, so that --rate means about the same in both engines.
 inline constexpr int FliteNaturalRate = 175;
 
+// The voices keep their own pitch: they take none.
 std::unique_ptr<SpeechSynth> OpenFlite(std::string_view voice, std::optional<int> rate,
-                                       std::optional<int> pitch, std::string& error);
+                                       std::string& error);
 
 }  // namespace tripfield

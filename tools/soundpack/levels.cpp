@@ -80,11 +80,10 @@ void TrimSilence(Samples& samples) {
   };
   std::size_t first = static_cast<std::size_t>(
       std::find_if(samples.begin(), samples.end(), above(OnsetBelowPeakDb)) - samples.begin());
-  std::size_t last =
-      samples.size() - 1 -
-      static_cast<std::size_t>(
-          std::find_if(samples.rbegin(), samples.rend(), above(SilenceBelowPeakDb)) -
-          samples.rbegin());
+  std::size_t last = samples.size() - 1 -
+                     static_cast<std::size_t>(
+                         std::find_if(samples.rbegin(), samples.rend(), above(SilenceBelowPeakDb)) -
+                         samples.rbegin());
 
   // A voice may stop in mid-sound; then the tail is added, so the fade still follows the word.
   std::size_t begin = first > LeadSamples ? first - LeadSamples : 0;

@@ -39,7 +39,8 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
 
     std::string_view value;
     bool known = is("-o", "--output") || is("-t", "--table") || is("-v", "--voice") ||
-                 is("-e", "--engine") || is("-r", "--rate") || is("-p", "--pitch") || is("", "--only");
+                 is("-e", "--engine") || is("-r", "--rate") || is("-p", "--pitch") ||
+                 is("", "--only");
     if (!known) return {std::nullopt, "unknown option " + std::string(args[i])};
     if (inlineValue) {
       value = *inlineValue;
@@ -103,7 +104,7 @@ espeak-ng; effects and music are synthesised.
                        en-us+f3 (espeak's default en-us); listed below
   -r, --rate WPM       speaking rate, 80 to 450 words a minute (default: flite's
                        voice a quarter quicker than its own pace, espeak 165)
-  -p, --pitch N        voice pitch, 0 to 100 (default 50, the voice's own)
+  -p, --pitch N        espeak-ng's voice pitch, 0 to 100 (default 50)
       --only NAME      make only this recording; may be given more than once
       --print-table    print the built-in English table, a start for your own
   -h, --help           show this help

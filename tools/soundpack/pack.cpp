@@ -109,8 +109,9 @@ PackReport BuildPack(const PackRequest& request) {
 
   // The voice first: one that cannot speak must not leave a folder with part of a pack.
   std::unique_ptr<SpeechSynth> synth;
-  bool speaks = std::any_of(names.begin(), names.end(),
-                            [](std::string_view name) { return KindOf(name) == RecordingKind::Speech; });
+  bool speaks = std::any_of(names.begin(), names.end(), [](std::string_view name) {
+    return KindOf(name) == RecordingKind::Speech;
+  });
   if (speaks) {
     std::string error;
     synth = SpeechSynth::Open(request.speech, error);

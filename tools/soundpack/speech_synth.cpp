@@ -5,7 +5,9 @@
 
 namespace tripfield {
 
-VoiceChoice ChooseVoice(const SpeechSettings& settings) {
+namespace {
+
+VoiceChoice ChooseEngine(const SpeechSettings& settings) {
   const std::string& voice = settings.voice;
   switch (settings.engine) {
     case SpeechEngine::Automatic:
@@ -15,11 +17,22 @@ VoiceChoice ChooseVoice(const SpeechSettings& settings) {
     case SpeechEngine::Flite:
       if (voice.empty()) return {SpeechEngine::Flite, std::string(FliteVoices().front()), ""};
       if (IsFliteVoice(voice)) return {SpeechEngine::Flite, voice, ""};
-      return {SpeechEngine::Flite, voice, "flite has no voice \"" + voice + "\" (--help lists them)"};
+      return {SpeechEngine::Flite, voice,
+              "flite has no voice \"" + voice + "\" (--help lists them)"};
     case SpeechEngine::Espeak:
       return {SpeechEngine::Espeak, voice.empty() ? std::string(EspeakDefaultVoice) : voice, ""};
   }
   return {};
+}
+
+}  // namespace
+
+VoiceChoice ChooseVoice(const SpeechSettings& settings) {
+  VoiceChoice choice = ChooseEngine(settings);
+  if (choice.error.empty() && choice.engine == SpeechEngine::Flite && settings.pitch) {
+    choice.error = "flite's voices keep their own pitch: --pitch needs --engine espeak";
+  }
+  return choice;
 }
 
 std::unique_ptr<SpeechSynth> SpeechSynth::Open(const SpeechSettings& settings, std::string& error) {
@@ -29,7 +42,7 @@ std::unique_ptr<SpeechSynth> SpeechSynth::Open(const SpeechSettings& settings, s
     return nullptr;
   }
   if (choice.engine == SpeechEngine::Flite) {
-    return OpenFlite(choice.voice, settings.rate, settings.pitch, error);
+    return OpenFlite(choice.voice, settings.rate, error);
   }
   return OpenEspeak(choice.voice, settings.rate.value_or(EspeakDefaultRate),
                     settings.pitch.value_or(EspeakDefaultPitch), error);
