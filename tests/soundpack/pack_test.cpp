@@ -347,6 +347,27 @@ TEST(SoundPackProgramTest, EachEngineAndVoiceSpeaks) {
   }
 }
 
+TEST(SoundPackProgramTest, EspeakSpeaksEachTextAsIfAlone) {
+  // espeak-ng carries state from one text into the next; here no text may hear the one before.
+  for (std::string voice : {"en-us", "de"}) {
+    SCOPED_TRACE(voice);
+    TempFolder folder;
+    std::string engine = "--engine espeak --voice " + voice;
+    RunResult run =
+        RunGenerator(engine + " --only wunknown.wav --only 17nm.wav --only WBye.wav -o " +
+                     Quoted(folder.Path() / "together"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (std::string name : {"17nm.wav", "WBye.wav"}) {
+      fs::path alone = folder.Path() / name;
+      run = RunGenerator(engine + " --only " + name + " -o " + Quoted(alone));
+      ASSERT_EQ(run.exitCode, 0) << run.output;
+      EXPECT_TRUE(ReadWave(alone / name).samples ==
+                  ReadWave(folder.Path() / "together" / name).samples)
+          << name;
+    }
+  }
+}
+
 TEST(SoundPackProgramTest, HelpAndTheBuiltInTable) {
   RunResult help = RunGenerator("--help");
   EXPECT_EQ(help.exitCode, 0);

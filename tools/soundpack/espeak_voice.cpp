@@ -2,8 +2,11 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
+#include "tools/soundpack/isolated_call.h"
 #include "tools/soundpack/resample.h"
 
 namespace tripfield {
@@ -32,74 +35,110 @@ int StartLibrary() {
   return espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
 }
 
+struct Voice {
+  std::string name;
+  int rate;
+  int pitch;
+};
+
+// The library started with the voice set, or why not.
+std::string StartVoice(const Voice& voice, int& sampleRate) {
+  sampleRate = StartLibrary();
+  if (sampleRate <= 0) return "espeak-ng cannot start (is espeak-ng-data installed?)";
+  espeak_SetSynthCallback(CollectSamples);
+  if (espeak_SetVoiceByName(voice.name.c_str()) != EE_OK) {
+    return "espeak-ng has no voice \"" + voice.name + "\"";
+  }
+  if (espeak_SetParameter(espeakRATE, voice.rate, 0) != EE_OK ||
+      espeak_SetParameter(espeakPITCH, voice.pitch, 0) != EE_OK) {
+    return "espeak-ng refuses the rate or pitch";
+  }
+  return "";
+}
+
+// What a child sends back: 'E' and the reason, or 'S', the sample rate, then the samples.
+std::string Failure(const std::string& error) {
+  return "E" + error;
+}
+
+std::string Success(const Capture& capture) {
+  std::string bytes = "S";
+  std::int32_t rate = capture.sampleRate;
+  bytes.append(reinterpret_cast<const char*>(&rate), sizeof rate);
+  bytes.append(reinterpret_cast<const char*>(capture.samples.data()),
+               capture.samples.size() * sizeof(short));
+  return bytes;
+}
+
+std::string SpeakInChild(const Voice& voice, const std::string& text) {
+  Capture capture;
+  std::string error = StartVoice(voice, capture.sampleRate);
+  if (!error.empty()) return Failure(error);
+  // Its breath noise comes from rand().
+  std::srand(1);
+  // SSML and phoneme input stay off, so a text is always read as plain words.
+  espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                     espeakCHARS_UTF8, nullptr, &capture);
+  if (result != EE_OK) return Failure("espeak-ng failed to speak \"" + text + "\"");
+  if (capture.samples.empty()) return Failure("espeak-ng said nothing for \"" + text + "\"");
+  return Success(capture);
+}
+
+// The library carries state from one text into the next (the phase of its voice, its echo), so
+// a recording would depend on the ones made before it. Each text is therefore spoken in a child
+// process by a freshly started library, as the first and only one.
 class EspeakSynth final : public SpeechSynth {
  public:
-  EspeakSynth(int sampleRate, std::string voice, int rate, int pitch)
-      : sampleRate_(sampleRate), voice_(std::move(voice)), rate_(rate), pitch_(pitch) {}
-  ~EspeakSynth() override { espeak_Terminate(); }
-  EspeakSynth(const EspeakSynth&) = delete;
-  EspeakSynth& operator=(const EspeakSynth&) = delete;
-
-  std::string SetVoice() {
-    if (espeak_SetVoiceByName(voice_.c_str()) != EE_OK) {
-      return "espeak-ng has no voice \"" + voice_ + "\"";
-    }
-    if (espeak_SetParameter(espeakRATE, rate_, 0) != EE_OK ||
-        espeak_SetParameter(espeakPITCH, pitch_, 0) != EE_OK) {
-      return "espeak-ng refuses the rate or pitch";
-    }
-    return "";
-  }
+  explicit EspeakSynth(Voice voice) : voice_(std::move(voice)) {}
 
   SpokenText Speak(std::string_view text) override {
     SpokenText spoken;
-    spoken.error = SetVoice();
-    if (!spoken.error.empty()) return spoken;
-    // Its noise comes from rand(): seeded the same for every text, a recording does not depend
-    // on the ones spoken before it.
-    std::srand(1);
-    Capture capture;
     std::string terminated(text);
-    // SSML and phoneme input stay off, so a text is always read as plain words.
-    espeak_ERROR result = espeak_Synth(terminated.c_str(), terminated.size() + 1, 0, POS_CHARACTER,
-                                       0, espeakCHARS_UTF8, nullptr, &capture);
-    if (result != EE_OK) {
-      spoken.error = "espeak-ng failed to speak \"" + terminated + "\"";
-      return spoken;
-    }
-    if (capture.samples.empty()) {
+    std::optional<std::string> reply =
+        RunIsolated([this, &terminated] { return SpeakInChild(voice_, terminated); });
+    std::int32_t rate = 0;
+    if (!reply || reply->empty()) {
+      spoken.error = "espeak-ng stopped while speaking \"" + terminated + "\"";
+    } else if ((*reply)[0] == 'E') {
+      spoken.error = reply->substr(1);
+    } else if (reply->size() < 1 + sizeof rate) {
       spoken.error = "espeak-ng said nothing for \"" + terminated + "\"";
-      return spoken;
+    } else {
+      std::memcpy(&rate, reply->data() + 1, sizeof rate);
+      std::size_t count = (reply->size() - 1 - sizeof rate) / sizeof(short);
+      std::vector<short> pcm(count);
+      std::memcpy(pcm.data(), reply->data() + 1 + sizeof rate, count * sizeof(short));
+      Samples samples(count);
+      for (std::size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<float>(pcm[i]) / 32768.0f;
+      spoken.samples = Resample(samples, rate, PackSampleRate);
     }
-    Samples samples(capture.samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-      samples[i] = static_cast<float>(capture.samples[i]) / 32768.0f;
-    int rate = capture.sampleRate > 0 ? capture.sampleRate : sampleRate_;
-    spoken.samples = Resample(samples, rate, PackSampleRate);
     return spoken;
   }
 
  private:
-  int sampleRate_;
-  std::string voice_;
-  int rate_;
-  int pitch_;
+  Voice voice_;
 };
 
 }  // namespace
 
 std::unique_ptr<SpeechSynth> OpenEspeak(const std::string& voice, int rate, int pitch,
                                         std::string& error) {
-  int sampleRate = StartLibrary();
-  if (sampleRate <= 0) {
-    error = "espeak-ng cannot start (is espeak-ng-data installed?)";
+  Voice chosen{voice, rate, pitch};
+  std::optional<std::string> reply = RunIsolated([&chosen] {
+    int sampleRate = 0;
+    std::string problem = StartVoice(chosen, sampleRate);
+    return problem.empty() ? std::string("S") : Failure(problem);
+  });
+  if (!reply || reply->empty()) {
+    error = "espeak-ng cannot start";
     return nullptr;
   }
-  espeak_SetSynthCallback(CollectSamples);
-  auto synth = std::make_unique<EspeakSynth>(sampleRate, voice, rate, pitch);
-  error = synth->SetVoice();
-  if (!error.empty()) return nullptr;
-  return synth;
+  if ((*reply)[0] == 'E') {
+    error = reply->substr(1);
+    return nullptr;
+  }
+  return std::make_unique<EspeakSynth>(std::move(chosen));
 }
 
 std::vector<std::string> EspeakLanguages() {

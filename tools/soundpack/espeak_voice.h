@@ -12,7 +12,7 @@ inline constexpr std::string_view EspeakDefaultVoice = "en-us";
 inline constexpr int EspeakDefaultRate = 165;
 inline constexpr int EspeakDefaultPitch = 50;
 
-// espeak-ng keeps its state in the process, so only one of these may exist at a time.
+// Each text is spoken in a child process (see espeak_voice.cpp); the voice is checked here.
 std::unique_ptr<SpeechSynth> OpenEspeak(const std::string& voice, int rate, int pitch,
                                         std::string& error);
 
