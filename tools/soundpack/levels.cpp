@@ -1,11 +1,11 @@
 #include "tools/soundpack/levels.h"
 
+#include <ebur128.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
-
-#include <ebur128.h>
 
 namespace tripfield {
 namespace {
@@ -30,14 +30,6 @@ float PeakOf(const Samples& samples) {
   return peak;
 }
 
-}  // namespace
-
-double PeakDb(const Samples& samples) {
-  return ToDb(PeakOf(samples));
-}
-
-namespace {
-
 struct StateCloser {
   void operator()(ebur128_state* state) const { ebur128_destroy(&state); }
 };
@@ -53,6 +45,10 @@ std::unique_ptr<ebur128_state, StateCloser> Measure(const Samples& samples, int 
 }
 
 }  // namespace
+
+double PeakDb(const Samples& samples) {
+  return ToDb(PeakOf(samples));
+}
 
 double LoudnessLufs(const Samples& samples) {
   auto state = Measure(samples, EBUR128_MODE_I);

@@ -9,20 +9,13 @@ namespace {
 
 VoiceChoice ChooseEngine(const SpeechSettings& settings) {
   const std::string& voice = settings.voice;
-  switch (settings.engine) {
-    case SpeechEngine::Automatic:
-      if (voice.empty()) return {SpeechEngine::Flite, std::string(FliteVoices().front()), ""};
-      if (IsFliteVoice(voice)) return {SpeechEngine::Flite, voice, ""};
-      return {SpeechEngine::Espeak, voice, ""};
-    case SpeechEngine::Flite:
-      if (voice.empty()) return {SpeechEngine::Flite, std::string(FliteVoices().front()), ""};
-      if (IsFliteVoice(voice)) return {SpeechEngine::Flite, voice, ""};
-      return {SpeechEngine::Flite, voice,
-              "flite has no voice \"" + voice + "\" (--help lists them)"};
-    case SpeechEngine::Espeak:
-      return {SpeechEngine::Espeak, voice.empty() ? std::string(EspeakDefaultVoice) : voice, ""};
+  if (settings.engine == SpeechEngine::Espeak) {
+    return {SpeechEngine::Espeak, voice.empty() ? std::string(EspeakDefaultVoice) : voice, ""};
   }
-  return {};
+  if (voice.empty()) return {SpeechEngine::Flite, std::string(FliteVoices().front()), ""};
+  if (IsFliteVoice(voice)) return {SpeechEngine::Flite, voice, ""};
+  if (settings.engine == SpeechEngine::Automatic) return {SpeechEngine::Espeak, voice, ""};
+  return {SpeechEngine::Flite, voice, "flite has no voice \"" + voice + "\" (--help lists them)"};
 }
 
 }  // namespace

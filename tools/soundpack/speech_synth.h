@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "tools/soundpack/levels.h"
 
@@ -20,7 +19,7 @@ struct SpeechSettings {
   SpeechEngine engine = SpeechEngine::Automatic;
   std::string voice;         // empty: the engine's own default
   std::optional<int> rate;   // words per minute; unset: the voice's tuned pace
-  std::optional<int> pitch;  // 0..100, 50 the voice's own; unset: the voice's own
+  std::optional<int> pitch;  // 0..100, espeak-ng only; unset: 50, the voice's own
 };
 
 // The engine and voice that settings come to, or why they are refused.
