@@ -1,19 +1,12 @@
 #include <algorithm>
 
 #include "sound/ds_flags.h"
+#include "speech/sound_files.h"
 #include "speech/speaker.h"
 
 namespace tripfield {
 
 namespace {
-
-std::string Upper(std::string_view file) {
-  std::string name(file);
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return name;
-}
 
 std::int32_t Scaled(std::int32_t rate, double pitch) {
   return std::clamp(static_cast<std::int32_t>(rate * pitch + 0.5), DSBFREQUENCY_MIN,
@@ -24,7 +17,9 @@ std::int32_t Scaled(std::int32_t rate, double pitch) {
 
 std::int16_t Speaker::Play(std::string_view file, SoundPlace place) {
   const std::string name(file);
-  const auto known = ownRates_.find(Upper(file));
+  const auto known = std::find_if(ownRates_.begin(), ownRates_.end(), [&](const auto& entry) {
+    return SameSoundFileName(entry.first, file);
+  });
   if (known != ownRates_.end()) {
     return form1_.PlaySound(name, 0, Scaled(known->second, place.Pitch), place.Pan, 0, 0);
   }
@@ -35,7 +30,7 @@ std::int16_t Speaker::Play(std::string_view file, SoundPlace place) {
   if (slot == 0) return 0;
   const std::int32_t rate = form1_.GetFrequency(slot);
   if (rate > 0) {
-    ownRates_[Upper(file)] = rate;
+    ownRates_.emplace_back(name, rate);
     form1_.SetFrequency(slot, Scaled(rate, place.Pitch));
   }
   form1_.PlayOpenedSound(slot, 0, 0);

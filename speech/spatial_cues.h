@@ -16,7 +16,6 @@ struct SpatialCues {
 struct SoundPlace {
   std::int16_t Pan = 0;
   double Pitch = 1.0;
-  bool operator==(const SoundPlace&) const = default;
 };
 
 // The field's columns span -FieldPan..FieldPan, first column left; the edge ring lies

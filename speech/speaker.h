@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/globals.h"
 #include "platform/platform.h"
@@ -55,9 +56,9 @@ class Speaker {
   Platform& platform_;
   Form1& form1_;
   Globals& globals_;
-  // The own rate of each sound played off its pitch, by upper-case name. A slot, and every copy
-  // made of it, keeps the last rate it was given, so such a sound is always given its rate.
-  std::map<std::string, std::int32_t> ownRates_;
+  // The own rate of each sound once played off its pitch. A slot, and every copy made of it,
+  // keeps the last rate it was given, so such a sound is given its rate on every play.
+  std::vector<std::pair<std::string, std::int32_t>> ownRates_;
 };
 
 }  // namespace tripfield
