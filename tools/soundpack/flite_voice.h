@@ -16,8 +16,9 @@ bool IsFliteVoice(std::string_view name);
 
 // Flite's own pace is slow for a game; this stretch measured best for recognition at speed.
 inline constexpr double FliteDefaultStretch = 0.75;
-// The pace of a flite voice at stretch 1, so that --rate means about the same in both engines.
-inline constexpr int FliteNaturalRate = 175;
+// The pace of a flite voice at stretch 1, so that --rate means about the same in both engines
+// (measured on the long texts of the table against espeak-ng).
+inline constexpr int FliteNaturalRate = 145;
 
 // The voices keep their own pitch: they take none.
 std::unique_ptr<SpeechSynth> OpenFlite(std::string_view voice, std::optional<int> rate,
