@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/board.h"
+#include "game/game_folders.h"
 #include "platform/globals.h"
 #include "platform/platform.h"
 #include "sound/form1.h"
@@ -74,6 +75,7 @@ class Game {
   void CountNeighbours();
   void SaveGame();
   After LoadGame();
+  SaveFolders SavePlaces();
 
   // The game's statements that can fail: a failure sets ErrorFlag and the game goes on.
   void Announce(std::int16_t row, std::int16_t col);

@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
     std::cerr << Program << ": " << parsed.error << "\n(" << Program << " --help tells more)\n";
     return 2;
   }
-  if (parsed.options->help) {
-    std::cout << tripfield::HelpText();
+  if (parsed.options->help || parsed.options->version) {
+    std::cout << (parsed.options->help ? tripfield::HelpText() : tripfield::VersionText());
     return 0;
   }
   if (parsed.options->printTable) {
