@@ -45,20 +45,20 @@ install(FILES ${packaging}/tripfield.desktop DESTINATION ${CMAKE_INSTALL_DATAROO
 install(FILES ${packaging}/tripfield.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES ${packaging}/tripfield.svg
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
-install(FILES ${packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        RENAME changelog.Debian.gz)
+install(FILES ${packaging}/copyright ${generated}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tripfield)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tripfield)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Orlo Tripfield developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "audio-only mine-clearing puzzle, played by ear")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "audio-only mine-clearing puzzle, played by ear
- Orlo Tripfield is a mine-clearing puzzle for blind and visually impaired
- players. Every menu item, cell, count, time and result is spoken or sounded,
- and the game is played entirely from the keyboard. It comes with its sound
- pack, the generator that made it, and a sound file encoder.")
+set(CPACK_PACKAGE_DESCRIPTION "Orlo Tripfield is a mine-clearing puzzle for blind and visually
+impaired players. Every menu item, cell, count, time and result is spoken
+or sounded, and the game is played entirely from the keyboard. Three boards,
+from 8 x 8 with 10 mines to 11 x 39 with 80; a game in progress can be saved.
+It comes with its sound pack, the generator that made it, and a sound file
+encoder.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orlo Tripfield developers <tripfield@example.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
