@@ -37,7 +37,14 @@ foreach(source ${man_pages} ${packaging}/changelog)
     VERBATIM)
   list(APPEND compressed ${generated}/${name}.gz)
 endforeach()
-add_custom_target(tripfield_docs ALL DEPENDS ${generated}/tripfield.6 ${compressed})
+add_custom_command(
+  OUTPUT ${generated}/tripfield.png
+  COMMAND tripfield-icon 48 ${generated}/tripfield.png
+  DEPENDS tripfield-icon
+  COMMENT "Drawing the 48 x 48 icon"
+  VERBATIM)
+add_custom_target(tripfield_docs ALL
+  DEPENDS ${generated}/tripfield.6 ${compressed} ${generated}/tripfield.png)
 
 list(TRANSFORM man_pages REPLACE "^(.*/)?([^/]+)$" "${generated}/\\2.gz" OUTPUT_VARIABLE man_gz)
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -45,6 +52,8 @@ install(FILES ${packaging}/tripfield.desktop DESTINATION ${CMAKE_INSTALL_DATAROO
 install(FILES ${packaging}/tripfield.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES ${packaging}/tripfield.svg
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+install(FILES ${generated}/tripfield.png
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/48x48/apps)
 install(FILES ${packaging}/copyright ${generated}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tripfield)
 
