@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "tripfield/version.h"
+
 namespace tripfield {
 namespace {
 
@@ -30,10 +32,12 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     auto is = [arg](std::string_view shortName, std::string_view longName) {
       return arg == longName || (!shortName.empty() && arg == shortName);
     };
-    bool flag = is("-h", "--help") || is("", "--print-table");
+    bool flag = is("-h", "--help") || is("", "--print-table") || is("", "--version");
     if (flag) {
       if (inlineValue) return {std::nullopt, std::string(arg) + " takes no value"};
-      (arg == "--print-table" ? options.printTable : options.help) = true;
+      (arg == "--print-table" ? options.printTable
+       : arg == "--version"   ? options.version
+                              : options.help) = true;
       continue;
     }
 
@@ -77,7 +81,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       options.only.emplace_back(value);
     }
   }
-  if (options.help || options.printTable) return {options, ""};
+  if (options.help || options.version || options.printTable) return {options, ""};
   if (options.folder.empty()) return {std::nullopt, "no output folder: give --output FOLDER"};
   if (std::string error = ChooseVoice(options.speech).error; !error.empty()) {
     return {std::nullopt, error};
@@ -108,11 +112,16 @@ espeak-ng; effects and music are synthesised.
       --only NAME      make only this recording; may be given more than once
       --print-table    print the built-in English table, a start for your own
   -h, --help           show this help
+      --version        show the version
 
 Every recording asked for is written each time, replacing the file of that name
 (in any letter case) in FOLDER. To keep a recording of your own, use --only for
 the others, or put yours back after a run.
 )";
+}
+
+std::string VersionText() {
+  return std::string("tripfield-soundpack ") + ProgramVersion + "\n";
 }
 
 }  // namespace tripfield
