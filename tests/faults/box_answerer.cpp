@@ -1,11 +1,12 @@
 #include "tests/faults/box_answerer.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+
+#include "tests/faults/x_display.h"
 
 namespace tripfield::testing {
 
@@ -124,7 +125,7 @@ std::vector<std::string> BoxAnswerer::Answered() const {
 
 void BoxAnswerer::Run() {
   XSetErrorHandler(IgnoreXErrors);
-  Display* x = XOpenDisplay(display_.c_str());
+  Display* x = OpenDisplay(display_);
   if (x == nullptr) return;
   const std::string xdotool = "DISPLAY=" + display_ + " timeout 10 xdotool ";
   while (!stop_) {
@@ -152,7 +153,7 @@ void BoxAnswerer::Run() {
 }
 
 bool ServerHasBoxFonts(const std::string& display) {
-  Display* x = XOpenDisplay(display.c_str());
+  Display* x = OpenDisplay(display);
   if (x == nullptr) return false;
   int count = 0;
   // The family SDL asks for first; Xvfb's built-in "fixed" is not among them.

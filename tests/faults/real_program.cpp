@@ -1,6 +1,5 @@
 #include "tests/faults/real_program.h"
 
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -16,6 +15,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include "tests/faults/x_display.h"
 
 #if !defined(TRIPFIELD_BINARY) || !defined(TRIPFIELD_LSAN_SUPPRESSIONS)
 #error "TRIPFIELD_BINARY names the built game, TRIPFIELD_LSAN_SUPPRESSIONS its leak suppressions"
@@ -191,7 +192,7 @@ bool RealProgram::Keys(const std::vector<std::string>& keys, double pause) {
 
 bool RealProgram::CloseWindow() {
   if (!FindWindow()) return false;
-  Display* x = XOpenDisplay(display_.Name().c_str());
+  Display* x = OpenDisplay(display_.Name());
   if (x == nullptr) return false;
   XEvent event{};
   event.xclient.type = ClientMessage;

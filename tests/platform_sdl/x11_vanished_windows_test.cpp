@@ -23,7 +23,12 @@ int StatusAfter(const std::function<void(Display*, Window)>& request) {
   const pid_t child = fork();
   if (child == 0) {
     IgnoreEventsSentToVanishedWindows();
-    Display* x = XOpenDisplay(nullptr);
+    // A busy server refuses a connection now and then.
+    Display* x = nullptr;
+    for (int attempt = 0; attempt < 50 && x == nullptr; ++attempt) {
+      x = XOpenDisplay(nullptr);
+      if (x == nullptr) usleep(20000);
+    }
     if (x == nullptr) _exit(2);
     const Window gone = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
     XDestroyWindow(x, gone);
