@@ -109,9 +109,11 @@ std::optional<std::uint32_t> OpenAlDevice::GetStatus(BufferRef buffer) {
 
 bool OpenAlDevice::SetCurrentPosition(BufferRef buffer, std::uint32_t offset) {
   SoundBuffer* b = state_->Find(buffer);
-  if (!b || offset >= b->samples->bytes) return false;
-  // Counted in frames, so that it means the same for a stereo file split in two or downmixed.
-  const auto frame = static_cast<ALint>(offset / b->samples->blockAlign);
+  const std::optional<std::uint64_t> at = b ? b->samples->file.FrameAt(offset) : std::nullopt;
+  if (!at) return false;
+  // Counted in frames, so that it means the same for a stereo file split in two or downmixed,
+  // and for a file converted to 16 bits.
+  const auto frame = static_cast<ALint>(*at);
   // A playing or paused source jumps at once; a stopped one keeps the offset for its next play.
   const bool regroup = b->sources.size() > 1 && SourceState(*b) == AL_PLAYING;
   if (regroup) alSourcePausev(Count(*b), b->sources.data());

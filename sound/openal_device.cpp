@@ -67,10 +67,13 @@ OpenAlDevice::OpenAlDevice(std::optional<int> loopbackRate)
 
 OpenAlDevice::~OpenAlDevice() = default;
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::CreateLoopback(int sampleRate) {
+std::unique_ptr<OpenAlDevice> OpenAlDevice::CreateLoopback(int sampleRate,
+                                                           std::uint64_t sampleBudgetBytes) {
   if (sampleRate < MinLoopbackRate || sampleRate > MaxLoopbackRate) return nullptr;
   if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
-  return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(sampleRate));
+  std::unique_ptr<OpenAlDevice> device(new OpenAlDevice(sampleRate));
+  device->state_->budget = SampleBudget(sampleBudgetBytes);
+  return device;
 }
 
 std::vector<float> OpenAlDevice::Render(int frames) {
@@ -177,7 +180,12 @@ BufferRef OpenAlDevice::CreateSoundBufferFromFile(DeviceRef device, const std::s
   const bool toMono = (desc.Flags & DSBCAPS_CTRL3D) != 0;
   auto samples = s.recent.Find(path, toMono);
   if (!samples) {
-    const DecodeResult decoded = DecodeWaveFile(path);
+    DecodeResult decoded = DecodeWaveFile(path, &s.budget);
+    if (decoded.overBudget) {
+      // Samples kept only for a later load give way to one wanted now.
+      s.recent.DropUnused();
+      decoded = DecodeWaveFile(path, &s.budget);
+    }
     if (!decoded.wave) return {};
     samples = MakeAlSamples(*decoded.wave, toMono);
     if (!samples) return {};

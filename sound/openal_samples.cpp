@@ -73,8 +73,9 @@ std::shared_ptr<const AlSamples> MakeAlSamples(const DecodedWave& wave, bool toM
 
   auto samples = std::make_shared<AlSamples>();
   samples->sampleRate = wave.sampleRate;
-  samples->blockAlign = static_cast<std::uint32_t>(wave.BlockAlign());
+  samples->file = wave.file;
   samples->bytes = static_cast<std::uint32_t>(wave.data.size());
+  samples->claim = wave.claim;
 
   const bool split = wave.channels == 2 && !toMono;
   const ALenum format = wave.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;

@@ -42,29 +42,27 @@ SimulatedDevice::Buffer* SimulatedDevice::Find(BufferRef buffer) {
 void SimulatedDevice::Advance(Buffer& b) {
   if (!b.playing) return;
   const double now = clock_.Now();
-  const auto block = static_cast<std::uint64_t>(b.wave->BlockAlign());
-  const auto size = static_cast<std::uint64_t>(b.wave->data.size());
+  const auto total = static_cast<std::uint64_t>(b.wave->Frames());
   // The margin keeps a wake at a sound's computed end from landing a hair before it.
   const auto frames =
       static_cast<std::uint64_t>(std::floor((now - b.startedAt) * b.frequency + 1e-6));
-  const std::uint64_t reached = b.position + frames * block;
+  const std::uint64_t reached = b.frame + frames;
 
-  if (reached < size) return;
+  if (reached < total) return;
   if (b.looping) {
-    b.position = static_cast<std::uint32_t>(reached % size);
+    b.frame = reached % total;
     b.startedAt = now;
   } else {
     // A sound that plays to its end stops there, and the next play starts from the beginning.
     b.playing = false;
-    b.position = 0;
+    b.frame = 0;
   }
 }
 
-std::uint32_t SimulatedDevice::PlayedTo(const Buffer& b) const {
-  const auto block = static_cast<std::uint64_t>(b.wave->BlockAlign());
+std::uint64_t SimulatedDevice::PlayedTo(const Buffer& b) const {
   const auto frames =
       static_cast<std::uint64_t>(std::floor((clock_.Now() - b.startedAt) * b.frequency));
-  return static_cast<std::uint32_t>((b.position + frames * block) % b.wave->data.size());
+  return (b.frame + frames) % b.wave->Frames();
 }
 
 std::optional<SimulatedDevice::BufferView> SimulatedDevice::View(BufferRef buffer) {
@@ -74,8 +72,11 @@ std::optional<SimulatedDevice::BufferView> SimulatedDevice::View(BufferRef buffe
   bool has3D = false;
   for (const auto& [id, b3] : buffers3D_)
     has3D = has3D || b3.buffer == buffer.id;
-  return BufferView{b->path,     b->desc,    b->volume,  b->pan, b->frequency,
-                    b->position, b->playing, b->looping, has3D,  b->wave->data.size()};
+  return BufferView{b->path,      b->desc,
+                    b->volume,    b->pan,
+                    b->frequency, static_cast<std::uint32_t>(b->wave->file.OffsetOf(b->frame)),
+                    b->playing,   b->looping,
+                    has3D,        static_cast<std::size_t>(b->wave->file.bytes)};
 }
 
 std::optional<double> SimulatedDevice::NextEndTime() {
@@ -83,8 +84,7 @@ std::optional<double> SimulatedDevice::NextEndTime() {
   for (auto& [id, b] : buffers_) {
     Advance(b);
     if (!b.playing || b.looping || b.frequency <= 0) continue;
-    const double frames =
-        static_cast<double>(b.wave->data.size() - b.position) / b.wave->BlockAlign();
+    const auto frames = static_cast<double>(b.wave->Frames() - b.frame);
     const double end = b.startedAt + frames / b.frequency;
     if (!next || end < *next) next = end;
   }
@@ -131,7 +131,7 @@ BufferRef SimulatedDevice::CreateSoundBufferFromFile(DeviceRef device, const std
     return {};
   }
   ++filesRead_;
-  DecodeResult decoded = DecodeWaveFile(path);
+  DecodeResult decoded = DecodeWaveFile(path, &budget_);
   if (!decoded.wave) {
     calls_.back().ok = false;
     return {};
@@ -193,7 +193,7 @@ bool SimulatedDevice::Stop(BufferRef buffer) {
   if (!Enter("Stop", buffer.id, {}, b != nullptr)) return false;
   Advance(*b);
   if (b->playing) {
-    b->position = PlayedTo(*b);
+    b->frame = PlayedTo(*b);
     b->playing = false;
     if (observer_) observer_(Event::Stopped, buffer, *View(buffer));
   }
@@ -209,12 +209,11 @@ std::optional<std::uint32_t> SimulatedDevice::GetStatus(BufferRef buffer) {
 
 bool SimulatedDevice::SetCurrentPosition(BufferRef buffer, std::uint32_t offset) {
   Buffer* b = Find(buffer);
-  if (!Enter("SetCurrentPosition", buffer.id, {double(offset)},
-             b != nullptr && offset < b->wave->data.size())) {
-    return false;
-  }
+  const std::optional<std::uint64_t> frame =
+      b != nullptr ? b->wave->file.FrameAt(offset) : std::nullopt;
+  if (!Enter("SetCurrentPosition", buffer.id, {double(offset)}, frame.has_value())) return false;
   Advance(*b);
-  b->position = offset;
+  b->frame = *frame;
   b->startedAt = clock_.Now();
   return true;
 }
@@ -252,7 +251,7 @@ bool SimulatedDevice::SetFrequency(BufferRef buffer, std::int32_t frequency) {
   // The position so far was reached at the old rate.
   Advance(*b);
   if (b->playing) {
-    b->position = PlayedTo(*b);
+    b->frame = PlayedTo(*b);
     b->startedAt = clock_.Now();
   }
   b->frequency = frequency == DSBFREQUENCY_ORIGINAL ? b->wave->sampleRate : frequency;

@@ -36,10 +36,12 @@ class SimulatedDevice : public AudioDevice {
     bool playing;
     bool looping;
     bool has3D;
-    std::size_t bytes;  // length of the sound
+    std::size_t bytes;  // length of the sound in the file's own format, as offsets count
   };
 
-  explicit SimulatedDevice(VirtualClock& clock) : clock_(clock) {}
+  explicit SimulatedDevice(VirtualClock& clock,
+                           std::uint64_t sampleBudgetBytes = DecodedSampleBudgetBytes)
+      : clock_(clock), budget_(sampleBudgetBytes) {}
 
   // No sound card: the device cannot be created, so every call on it fails.
   void RemoveSoundCard() { noCard_ = true; }
@@ -109,7 +111,7 @@ class SimulatedDevice : public AudioDevice {
     std::int32_t volume = 0;
     std::int32_t pan = 0;
     std::int32_t frequency = 0;  // samples per second now
-    std::uint32_t position = 0;  // bytes, while stopped; the start of the current run while playing
+    std::uint64_t frame = 0;     // while stopped; the start of the current run while playing
     double startedAt = 0;        // clock time of the current run
     bool playing = false;
     bool looping = false;
@@ -127,8 +129,8 @@ class SimulatedDevice : public AudioDevice {
   Buffer* Find(BufferRef buffer);
   // Brings a playing buffer's position up to the clock; a sound at its end stops by itself.
   void Advance(Buffer& buffer);
-  // Where a playing buffer has got to; Advance first.
-  std::uint32_t PlayedTo(const Buffer& buffer) const;
+  // The frame a playing buffer has got to; Advance first.
+  std::uint64_t PlayedTo(const Buffer& buffer) const;
   std::uint32_t NewId() { return nextId_++; }
 
   VirtualClock& clock_;
@@ -136,6 +138,7 @@ class SimulatedDevice : public AudioDevice {
   std::map<std::string, int> failures_;
   std::vector<Call> calls_;
   int filesRead_ = 0;
+  SampleBudget budget_;
   std::uint32_t nextId_ = 1;
   std::set<std::uint32_t> roots_, devices_, primaries_, listeners_;
   std::map<std::uint32_t, Buffer> buffers_;
