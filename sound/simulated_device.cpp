@@ -3,7 +3,11 @@
 #include <cmath>
 #include <utility>
 
+#include "sound/device_rules.h"
+
 namespace tripfield {
+
+using namespace device_rules;
 
 namespace {
 
@@ -99,26 +103,30 @@ RootRef SimulatedDevice::CreateRoot() {
 }
 
 DeviceRef SimulatedDevice::DirectSoundCreate(RootRef root, const std::string&) {
-  if (!Enter("DirectSoundCreate", root.id, {}, roots_.count(root.id) != 0 && !noCard_)) return {};
+  // One output device, as on OpenAL Soft.
+  if (!Enter("DirectSoundCreate", root.id, {},
+             roots_.count(root.id) != 0 && !noCard_ && devices_.empty())) {
+    return {};
+  }
   DeviceRef device{NewId()};
   devices_.insert(device.id);
   return device;
 }
 
 bool SimulatedDevice::SetCooperativeLevel(DeviceRef device, std::int32_t level) {
-  return Enter("SetCooperativeLevel", device.id, {double(level)}, devices_.count(device.id) != 0);
+  return Enter("SetCooperativeLevel", device.id, {double(level)},
+               devices_.count(device.id) != 0 && ValidCooperativeLevel(level));
 }
 
 BufferRef SimulatedDevice::CreateSoundBuffer(DeviceRef device, const BufferDesc& desc,
                                              const WaveFormat&) {
-  const bool primary = (desc.Flags & DSBCAPS_PRIMARYBUFFER) != 0;
   if (!Enter("CreateSoundBuffer", device.id, {double(desc.Flags)},
-             devices_.count(device.id) != 0 && primary)) {
+             devices_.count(device.id) != 0 && ValidBufferFlags(desc.Flags, true))) {
     return {};
   }
-  BufferRef buffer{NewId()};
-  primaries_.insert(buffer.id);
-  return buffer;
+  // There is one primary buffer, with the flags it was first asked with.
+  if (primary_.id == 0) primary_ = Primary{NewId(), desc.Flags, false};
+  return BufferRef{primary_.id};
 }
 
 BufferRef SimulatedDevice::CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
@@ -127,7 +135,7 @@ BufferRef SimulatedDevice::CreateSoundBufferFromFile(DeviceRef device, const std
   if (!Enter("CreateSoundBufferFromFile", device.id,
              {double(desc.Flags), double(format.BlockAlign), double(format.AvgBytesPerSec),
               double(format.Size)},
-             devices_.count(device.id) != 0)) {
+             devices_.count(device.id) != 0 && ValidBufferFlags(desc.Flags, false))) {
     return {};
   }
   ++filesRead_;
@@ -166,7 +174,11 @@ BufferRef SimulatedDevice::DuplicateSoundBuffer(DeviceRef device, BufferRef orig
 
 void SimulatedDevice::Release(BufferRef buffer) {
   Buffer* b = Find(buffer);
-  if (!Enter("Release", buffer.id, {}, b != nullptr)) return;
+  if (!Enter("Release", buffer.id, {}, b != nullptr || IsPrimary(buffer))) return;
+  if (IsPrimary(buffer)) {
+    primary_ = {};
+    return;
+  }
   Advance(*b);
   if (b->playing && observer_) observer_(Event::Stopped, buffer, *View(buffer));
   buffers_.erase(buffer.id);
@@ -174,10 +186,15 @@ void SimulatedDevice::Release(BufferRef buffer) {
 }
 
 bool SimulatedDevice::Play(BufferRef buffer, std::uint32_t flags) {
-  const bool primary = primaries_.count(buffer.id) != 0;
+  const bool primary = IsPrimary(buffer);
   Buffer* b = Find(buffer);
-  if (!Enter("Play", buffer.id, {double(flags)}, primary || b != nullptr)) return false;
-  if (primary) return true;
+  // A primary buffer plays only as a loop.
+  const bool valid = ValidPlayFlags(flags) && (primary ? flags == DSBPLAY_LOOPING : b != nullptr);
+  if (!Enter("Play", buffer.id, {double(flags)}, valid)) return false;
+  if (primary) {
+    primary_.playing = true;
+    return true;
+  }
   Advance(*b);
   b->looping = (flags & DSBPLAY_LOOPING) != 0;
   if (!b->playing) {
@@ -190,7 +207,11 @@ bool SimulatedDevice::Play(BufferRef buffer, std::uint32_t flags) {
 
 bool SimulatedDevice::Stop(BufferRef buffer) {
   Buffer* b = Find(buffer);
-  if (!Enter("Stop", buffer.id, {}, b != nullptr)) return false;
+  if (!Enter("Stop", buffer.id, {}, b != nullptr || IsPrimary(buffer))) return false;
+  if (IsPrimary(buffer)) {
+    primary_.playing = false;
+    return true;
+  }
   Advance(*b);
   if (b->playing) {
     b->frame = PlayedTo(*b);
@@ -202,7 +223,8 @@ bool SimulatedDevice::Stop(BufferRef buffer) {
 
 std::optional<std::uint32_t> SimulatedDevice::GetStatus(BufferRef buffer) {
   Buffer* b = Find(buffer);
-  if (!Enter("GetStatus", buffer.id, {}, b != nullptr)) return std::nullopt;
+  if (!Enter("GetStatus", buffer.id, {}, b != nullptr || IsPrimary(buffer))) return std::nullopt;
+  if (IsPrimary(buffer)) return primary_.playing ? DSBSTATUS_PLAYING : 0u;
   Advance(*b);
   return b->playing ? DSBSTATUS_PLAYING : 0u;
 }
@@ -221,8 +243,7 @@ bool SimulatedDevice::SetCurrentPosition(BufferRef buffer, std::uint32_t offset)
 bool SimulatedDevice::SetVolume(BufferRef buffer, std::int32_t volume) {
   Buffer* b = Find(buffer);
   if (!Enter("SetVolume", buffer.id, {double(volume)},
-             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLVOLUME) != 0 && volume >= DSBVOLUME_MIN &&
-                 volume <= DSBVOLUME_MAX)) {
+             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLVOLUME) != 0 && ValidVolume(volume))) {
     return false;
   }
   b->volume = volume;
@@ -232,8 +253,7 @@ bool SimulatedDevice::SetVolume(BufferRef buffer, std::int32_t volume) {
 bool SimulatedDevice::SetPan(BufferRef buffer, std::int32_t pan) {
   Buffer* b = Find(buffer);
   if (!Enter("SetPan", buffer.id, {double(pan)},
-             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLPAN) != 0 && pan >= DSBPAN_LEFT &&
-                 pan <= DSBPAN_RIGHT)) {
+             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLPAN) != 0 && ValidPan(pan))) {
     return false;
   }
   b->pan = pan;
@@ -242,10 +262,9 @@ bool SimulatedDevice::SetPan(BufferRef buffer, std::int32_t pan) {
 
 bool SimulatedDevice::SetFrequency(BufferRef buffer, std::int32_t frequency) {
   Buffer* b = Find(buffer);
-  const bool inRange = frequency == DSBFREQUENCY_ORIGINAL ||
-                       (frequency >= DSBFREQUENCY_MIN && frequency <= DSBFREQUENCY_MAX);
   if (!Enter("SetFrequency", buffer.id, {double(frequency)},
-             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLFREQUENCY) != 0 && inRange)) {
+             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLFREQUENCY) != 0 &&
+                 ValidFrequency(frequency))) {
     return false;
   }
   // The position so far was reached at the old rate.
@@ -260,7 +279,10 @@ bool SimulatedDevice::SetFrequency(BufferRef buffer, std::int32_t frequency) {
 
 std::optional<std::uint32_t> SimulatedDevice::GetFrequency(BufferRef buffer) {
   Buffer* b = Find(buffer);
-  if (!Enter("GetFrequency", buffer.id, {}, b != nullptr)) return std::nullopt;
+  if (!Enter("GetFrequency", buffer.id, {},
+             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLFREQUENCY) != 0)) {
+    return std::nullopt;
+  }
   return static_cast<std::uint32_t>(b->frequency);
 }
 
@@ -268,32 +290,32 @@ bool SimulatedDevice::SetFormat(BufferRef primary, const WaveFormat& format) {
   return Enter(
       "SetFormat", primary.id,
       {double(format.Channels), double(format.SamplesPerSec), double(format.BitsPerSample)},
-      primaries_.count(primary.id) != 0);
+      IsPrimary(primary) && ValidPrimaryFormat(format));
 }
 
 ListenerRef SimulatedDevice::GetDirectSound3DListener(BufferRef primary) {
-  if (!Enter("GetDirectSound3DListener", primary.id, {}, primaries_.count(primary.id) != 0)) {
+  if (!Enter("GetDirectSound3DListener", primary.id, {},
+             IsPrimary(primary) && (primary_.flags & DSBCAPS_CTRL3D) != 0)) {
     return {};
   }
-  ListenerRef listener{NewId()};
-  listeners_.insert(listener.id);
-  return listener;
+  if (listener_ == 0) listener_ = NewId();
+  return ListenerRef{listener_};
 }
 
 bool SimulatedDevice::SetDistanceFactor(ListenerRef listener, float factor, std::int32_t apply) {
   return Enter("SetDistanceFactor", listener.id, {double(factor), double(apply)},
-               listeners_.count(listener.id) != 0);
+               IsListener(listener) && ValidApply(apply) && ValidDistanceFactor(factor));
 }
 
 bool SimulatedDevice::SetRolloffFactor(ListenerRef listener, float factor, std::int32_t apply) {
   return Enter("SetRolloffFactor", listener.id, {double(factor), double(apply)},
-               listeners_.count(listener.id) != 0);
+               IsListener(listener) && ValidApply(apply) && ValidRolloffFactor(factor));
 }
 
 bool SimulatedDevice::SetListenerPosition(ListenerRef listener, float x, float y, float z,
                                           std::int32_t apply) {
   if (!Enter("SetListenerPosition", listener.id, {x, y, z, double(apply)},
-             listeners_.count(listener.id) != 0)) {
+             IsListener(listener) && ValidApply(apply) && UsablePoint(x, y, z))) {
     return false;
   }
   if (apply == DS3D_IMMEDIATE) {
@@ -309,16 +331,20 @@ bool SimulatedDevice::SetListenerOrientation(ListenerRef listener, float frontX,
                                              std::int32_t apply) {
   return Enter("SetListenerOrientation", listener.id,
                {frontX, frontY, frontZ, topX, topY, topZ, double(apply)},
-               listeners_.count(listener.id) != 0);
+               IsListener(listener) && ValidApply(apply) &&
+                   ValidOrientation(frontX, frontY, frontZ, topX, topY, topZ));
 }
 
 bool SimulatedDevice::CommitDeferredSettings(ListenerRef listener) {
-  if (!Enter("CommitDeferredSettings", listener.id, {}, listeners_.count(listener.id) != 0)) {
+  if (!Enter("CommitDeferredSettings", listener.id, {}, IsListener(listener))) {
     return false;
   }
   if (listenerDeferred_) listenerPosition_ = *std::exchange(listenerDeferred_, std::nullopt);
   for (auto& [id, b3] : buffers3D_) {
     if (b3.deferred) b3.applied = *std::exchange(b3.deferred, std::nullopt);
+    if (b3.deferredMinDistance) {
+      b3.minDistance = *std::exchange(b3.deferredMinDistance, std::nullopt);
+    }
   }
   return true;
 }
@@ -330,7 +356,7 @@ Buffer3DRef SimulatedDevice::GetDirectSound3DBuffer(BufferRef buffer) {
     return {};
   }
   Buffer3DRef buffer3D{NewId()};
-  buffers3D_.emplace(buffer3D.id, Buffer3D{buffer.id, {}, std::nullopt, 1});
+  buffers3D_.emplace(buffer3D.id, Buffer3D{buffer.id, {}, std::nullopt, 1, std::nullopt});
   return buffer3D;
 }
 
@@ -342,7 +368,8 @@ void SimulatedDevice::Release(Buffer3DRef buffer3D) {
 bool SimulatedDevice::SetPosition(Buffer3DRef buffer3D, float x, float y, float z,
                                   std::int32_t apply) {
   auto it = buffers3D_.find(buffer3D.id);
-  if (!Enter("SetPosition", buffer3D.id, {x, y, z, double(apply)}, it != buffers3D_.end())) {
+  if (!Enter("SetPosition", buffer3D.id, {x, y, z, double(apply)},
+             it != buffers3D_.end() && ValidApply(apply) && UsablePoint(x, y, z))) {
     return false;
   }
   if (apply == DS3D_IMMEDIATE) {
@@ -356,10 +383,14 @@ bool SimulatedDevice::SetPosition(Buffer3DRef buffer3D, float x, float y, float 
 bool SimulatedDevice::SetMinDistance(Buffer3DRef buffer3D, float distance, std::int32_t apply) {
   auto it = buffers3D_.find(buffer3D.id);
   if (!Enter("SetMinDistance", buffer3D.id, {double(distance), double(apply)},
-             it != buffers3D_.end())) {
+             it != buffers3D_.end() && ValidApply(apply) && ValidMinDistance(distance))) {
     return false;
   }
-  it->second.minDistance = distance;
+  if (apply == DS3D_IMMEDIATE) {
+    it->second.minDistance = distance;
+  } else {
+    it->second.deferredMinDistance = distance;
+  }
   return true;
 }
 

@@ -121,6 +121,12 @@ class SimulatedDevice : public AudioDevice {
     Position3D applied;
     std::optional<Position3D> deferred;
     float minDistance = 1;
+    std::optional<float> deferredMinDistance;
+  };
+  struct Primary {
+    std::uint32_t id = 0;
+    std::uint32_t flags = 0;
+    bool playing = false;
   };
 
   // Records the call and answers whether it may succeed (not made to fail, object known).
@@ -132,6 +138,8 @@ class SimulatedDevice : public AudioDevice {
   // The frame a playing buffer has got to; Advance first.
   std::uint64_t PlayedTo(const Buffer& buffer) const;
   std::uint32_t NewId() { return nextId_++; }
+  bool IsPrimary(BufferRef ref) const { return ref.id != 0 && ref.id == primary_.id; }
+  bool IsListener(ListenerRef ref) const { return ref.id != 0 && ref.id == listener_; }
 
   VirtualClock& clock_;
   bool noCard_ = false;
@@ -140,7 +148,9 @@ class SimulatedDevice : public AudioDevice {
   int filesRead_ = 0;
   SampleBudget budget_;
   std::uint32_t nextId_ = 1;
-  std::set<std::uint32_t> roots_, devices_, primaries_, listeners_;
+  std::set<std::uint32_t> roots_, devices_;
+  Primary primary_;
+  std::uint32_t listener_ = 0;
   std::map<std::uint32_t, Buffer> buffers_;
   std::map<std::uint32_t, Buffer3D> buffers3D_;
   std::function<void(Event, BufferRef, const BufferView&)> observer_;
