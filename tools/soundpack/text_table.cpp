@@ -100,11 +100,8 @@ TextTableResult ParseTextTable(std::string_view content) {
     std::string_view text = Trim(line.substr(gap));
 
     if (!IsPlainWaveName(name)) {
-      // Appended rather than prefixed: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
-      // "literal" + std::string.
-      std::string quoted(1, '"');
-      quoted.append(name).append("\" is not a plain file name ending in .wav");
-      result.errors.push_back(AtLine(lineNumber, quoted));
+      result.errors.push_back(AtLine(
+          lineNumber, "\"" + std::string(name) + "\" is not a plain file name ending in .wav"));
       continue;
     }
     if (text.empty()) {
