@@ -236,11 +236,14 @@ const Row Rows[] = {
     {"decoded samples keep within the budget, and released ones give it back",
      [](World& w, Answers& a) {
        const BufferRef first = w.Load("long");
-       a << first << w.Load("long2") << w.device->DuplicateSoundBuffer(w.card, first);
+       const BufferRef copy = w.device->DuplicateSoundBuffer(w.card, first);
+       a << first << copy << w.Load("long2");
        w.device->Release(first);
+       a << w.Load("long2");  // the copy still holds the samples
+       w.device->Release(copy);
        a << w.Load("long2");
      },
-     "1 0 1 0"},
+     "1 1 0 0 1"},
     // 3D.
     {"3D buffers",
      [](World& w, Answers& a) {
