@@ -1,6 +1,7 @@
 #include "sound/simulated_device.h"
 
 #include <cmath>
+#include <system_error>
 #include <utility>
 
 #include "sound/device_rules.h"
@@ -17,6 +18,16 @@ bool IsQuery(const std::string& name) {
 }
 
 }  // namespace
+
+std::optional<SimulatedDevice::FileStamp> SimulatedDevice::StampOf(const std::string& path) {
+  std::error_code error;
+  FileStamp stamp;
+  stamp.size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  stamp.changed = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  return stamp;
+}
 
 std::vector<SimulatedDevice::Call> SimulatedDevice::CallsNamed(const std::string& name) const {
   std::vector<Call> found;
@@ -139,13 +150,21 @@ BufferRef SimulatedDevice::CreateSoundBufferFromFile(DeviceRef device, const std
     return {};
   }
   ++filesRead_;
-  DecodeResult decoded = DecodeWaveFile(path, &budget_);
-  if (!decoded.wave) {
-    calls_.back().ok = false;
-    return {};
+  // As on OpenAL, buffers loaded from one unchanged file share its samples and their budget.
+  const std::optional<FileStamp> stamp = StampOf(path);
+  Loaded& loaded = loaded_[path];
+  std::shared_ptr<const DecodedWave> wave = loaded.wave.lock();
+  if (!wave || !stamp || loaded.stamp != *stamp) {
+    DecodeResult decoded = DecodeWaveFile(path, &budget_);
+    if (!decoded.wave) {
+      calls_.back().ok = false;
+      return {};
+    }
+    wave = std::make_shared<const DecodedWave>(std::move(*decoded.wave));
+    loaded = Loaded{wave, stamp.value_or(FileStamp{})};
   }
   Buffer b;
-  b.wave = std::make_shared<const DecodedWave>(std::move(*decoded.wave));
+  b.wave = std::move(wave);
   b.path = path;
   b.desc = desc;
   b.frequency = b.wave->sampleRate;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,7 +52,7 @@ class SimulatedDevice : public AudioDevice {
 
   const std::vector<Call>& Calls() const { return calls_; }
   std::vector<Call> CallsNamed(const std::string& name) const;
-  // How many times a file was read to make a buffer.
+  // How many buffers were made from a file (loads of one unchanged file share its samples).
   int FilesRead() const { return filesRead_; }
   // Buffers created and not yet released, the primary one not counted.
   std::size_t LiveBuffers() const { return buffers_.size(); }
@@ -123,6 +124,15 @@ class SimulatedDevice : public AudioDevice {
     float minDistance = 1;
     std::optional<float> deferredMinDistance;
   };
+  struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed;
+    bool operator==(const FileStamp&) const = default;
+  };
+  struct Loaded {
+    std::weak_ptr<const DecodedWave> wave;
+    FileStamp stamp;
+  };
   struct Primary {
     std::uint32_t id = 0;
     std::uint32_t flags = 0;
@@ -138,6 +148,7 @@ class SimulatedDevice : public AudioDevice {
   // The frame a playing buffer has got to; Advance first.
   std::uint64_t PlayedTo(const Buffer& buffer) const;
   std::uint32_t NewId() { return nextId_++; }
+  static std::optional<FileStamp> StampOf(const std::string& path);
   bool IsPrimary(BufferRef ref) const { return ref.id != 0 && ref.id == primary_.id; }
   bool IsListener(ListenerRef ref) const { return ref.id != 0 && ref.id == listener_; }
 
@@ -147,6 +158,7 @@ class SimulatedDevice : public AudioDevice {
   std::vector<Call> calls_;
   int filesRead_ = 0;
   SampleBudget budget_;
+  std::map<std::string, Loaded> loaded_;  // the samples of each file while a buffer holds them
   std::uint32_t nextId_ = 1;
   std::set<std::uint32_t> roots_, devices_;
   Primary primary_;

@@ -233,6 +233,9 @@ const Row Rows[] = {
          << w.device->SetMinDistance(b3, 1, DS3D_IMMEDIATE);
      },
      "0 0 - 0 0 0 - 0 0 0"},
+    {"loads of one file share its samples and their budget",
+     [](World& w, Answers& a) { a << w.Load("long") << w.Load("long") << w.Load("long2"); },
+     "1 1 0"},
     {"decoded samples keep within the budget, and released ones give it back",
      [](World& w, Answers& a) {
        const BufferRef first = w.Load("long");
