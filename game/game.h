@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/board.h"
+#include "game/game_folders.h"
 #include "platform/globals.h"
 #include "platform/platform.h"
 #include "sound/form1.h"
@@ -76,6 +77,7 @@ class Game {
   void CountNeighbours();
   void SaveGame();
   After LoadGame();
+  SaveFolders SavePlaces();
 
   // How the cells of this field are heard.
   SpatialCues Cues() const {
