@@ -6,8 +6,8 @@ function(tripfield_warnings target)
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference
     -Wimplicit-fallthrough)
-  # g++ 12 at -O3 reports a false overlap inside std::string's insert for "text" + a string (a
-  # known false positive of that compiler): in a Release build such lines would fail.
+  # GCC 12 at -O3 sees overlaps that are not there in std::string's operator+ (its bug 105329),
+  # which every "text" + string would trip.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()

@@ -64,6 +64,12 @@ Game::After Game::LoadGame() {
   // the border and the row scans stay right after loading a game of another size.
   state.model.Board = saved->Board;
   state.model.MineMap = saved->MineMap;
+  // The file holds no mine count: the running game's would make F1 lie about the loaded one.
+  std::int16_t mines = 0;
+  for (const auto& row : state.model.MineMap)
+    for (std::int16_t mine : row)
+      mines = static_cast<std::int16_t>(mines + mine);
+  state.model.size.Mines = mines;
   // The first-reveal protection may move a mine anywhere; on a board with revealed cells that
   // would make their counts lie, so it is kept only while nothing is revealed.
   if (HasRevealedCell(state.model)) state.FirstReveal = false;

@@ -216,7 +216,7 @@ TEST(LoadGame, ABiggerGameLoadedIntoASmallerOneIsWholeToItsEdge) {
   EXPECT_EQ(s.Model().MineMap, want.MineMap);
   EXPECT_EQ(s.Model().size.Rows, 11);
   EXPECT_EQ(s.Model().size.Cols, 15);
-  EXPECT_EQ(s.Model().size.Mines, 10) << "the running game's mine count stays";
+  EXPECT_EQ(s.Model().size.Mines, 3) << "counted in the loaded mine map";
   EXPECT_EQ(s.Game().CursorRow, 10);
   EXPECT_EQ(s.Game().CursorCol, 14);
   // The first Enter may no longer move a mine: the loaded counts would lie.
@@ -225,11 +225,42 @@ TEST(LoadGame, ABiggerGameLoadedIntoASmallerOneIsWholeToItsEdge) {
   const std::vector<std::string> first = {
       "1nm.wav",     "flagged.wav",      "unknown.wav",             // B: the last row
       "flagged.wav", "1nm.wav",          "unknown.wav", "2nm.wav",  // X
-      "8nm.wav",     "wflagsplaced.wav", "10nm.wav",  // F1: of the running game's 10 mines
+      "1nm.wav",     "wflagsplaced.wav", "3nm.wav",  // F1: of the loaded game's 3 mines
   };
   ASSERT_GE(heard.size(), first.size());
   EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 10), first)
       << "and then the time";
+}
+
+TEST(LoadGame, TheMineCountComesFromTheLoadedMapForEveryLaterReport) {
+  // An 11 x 39 game with 4 mines and nothing flagged, loaded into the 11 x 15 game of 27.
+  std::vector<std::string> wide(11, std::string(39, '.'));
+  for (int r : {1, 4, 7, 10})
+    wide[static_cast<std::size_t>(r)][static_cast<std::size_t>(3 * r)] = '*';
+  std::string file;
+  {
+    GameScenario saver;
+    StartGame(saver, 3, [&](GameState& g) {
+      GameScenario::LayBoard(g.model, wide);
+      g.CursorRow = g.AnnounceRow = g.CursorCol = g.AnnounceCol = 1;
+    });
+    saver.KeyAtNextWait(F12);
+    saver.Run();
+    file = ReadFile(saver.folder.Path() / "savegame.dat");
+  }
+  GameScenario s;
+  WriteFile(s.folder.Path() / "savegame.dat", file);
+  StartGame(s, 2, [](GameState&) {});
+  s.KeysAtNextWaits({F11, vk::Function(1), vk::Space, vk::Function(1)});
+  s.Run();
+  EXPECT_EQ(s.Model().size.Mines, 4);
+  // Each F1 says the flags placed, "flags placed", then the mines.
+  const std::vector<std::string> heard = s.StartedAfterGreeting();
+  std::vector<std::string> reports;
+  for (std::size_t i = 1; i + 1 < heard.size(); ++i) {
+    if (heard[i] == "wflagsplaced.wav") reports.push_back(heard[i - 1] + " " + heard[i + 1]);
+  }
+  EXPECT_THAT(reports, ElementsAre("wzero.wav 4nm.wav", "1nm.wav 4nm.wav"));
 }
 
 TEST(LoadGame, ASmallerGameLoadedIntoABiggerOneHasEdgeCellsAndNoMinesBeyondIt) {
