@@ -1,12 +1,45 @@
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "game/command_line.h"
+#include "game/game_folders.h"
 #include "game/program.h"
+#include "platform/app_path.h"
 #include "platform/sdl_platform.h"
 #include "sound/openal_device.h"
 
-int main() {
+namespace {
+
+// OpenAL Soft reads the alsoft.conf beside the executable; an installed game keeps its own with
+// its sounds, so it is named for OpenAL Soft unless the player names one.
+void UseInstalledAlsoftConf(const std::string& executableFolder) {
+  const std::string sounds = tripfield::SoundFolder(executableFolder);
+  if (sounds == tripfield::NormalizeAppPath(executableFolder) || std::getenv("ALSOFT_CONF")) return;
+  std::error_code error;
+  const std::string conf = sounds + "alsoft.conf";
+  if (std::filesystem::is_regular_file(conf, error)) setenv("ALSOFT_CONF", conf.c_str(), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const tripfield::ParsedGameOptions parsed = tripfield::ParseGameOptions(args);
+  if (!parsed.options) {
+    std::fprintf(stderr, "tripfield: %s\n(tripfield --help tells more)\n", parsed.error.c_str());
+    return 2;
+  }
+  if (parsed.options->help || parsed.options->version) {
+    const std::string text =
+        parsed.options->help ? tripfield::GameHelpText() : tripfield::GameVersionText();
+    std::fputs(text.c_str(), stdout);
+    return 0;
+  }
 #ifdef SIGXFSZ
   // A save that meets a file size limit must fail like a full disk, not end the game.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -17,6 +50,7 @@ int main() {
     std::fprintf(stderr, "tripfield: cannot open the game window: %s\n", error.c_str());
     return 1;
   }
+  UseInstalledAlsoftConf(platform->ExecutableFolder());
   tripfield::OpenAlDevice device;
   tripfield::Program program(*platform, device);
   return program.Main();

@@ -15,6 +15,8 @@
 
 #include "platform/app_path.h"
 #include "platform/sdl_key_map.h"
+#include "platform/user_data_folder.h"
+#include "platform/x11_vanished_windows.h"
 
 namespace tripfield {
 
@@ -92,6 +94,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   if ((wayland == nullptr || *wayland == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
+  IgnoreEventsSentToVanishedWindows();
 #endif
   // A busy X server refuses a connection now and then (EAGAIN on its socket), and SDL then
   // falls back to its offscreen driver: when a display is named, try again a few times.
@@ -214,12 +217,13 @@ float SdlPlatform::Rnd() {
 
 void SdlPlatform::MessageBox(const std::string& text, const std::string& caption,
                              MessageIcon icon) {
+  // The text also goes where it can still be read when no box can be shown (no display, or an
+  // X server without core fonts, as Xvfb often is; nothing then waits for an OK), and where a
+  // log keeps it when one is.
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  std::fflush(stderr);
   SDL_Window* parent = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0 ? window_ : nullptr;
-  if (SDL_ShowSimpleMessageBox(MessageBoxFlags(icon), caption.c_str(), text.c_str(), parent) != 0) {
-    // No box could be shown (no display, or an X server without core fonts, as Xvfb often
-    // is): the text goes where it can still be read, and nothing waits for an OK.
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  }
+  SDL_ShowSimpleMessageBox(MessageBoxFlags(icon), caption.c_str(), text.c_str(), parent);
 }
 
 std::string SdlPlatform::ExecutableFolder() {
@@ -233,6 +237,10 @@ std::string SdlPlatform::ExecutableFolder() {
   if (!error) return NormalizeAppPath(exe.parent_path().string());
   std::filesystem::path current = std::filesystem::current_path(error);
   return NormalizeAppPath(error ? std::string(".") : current.string());
+}
+
+std::string SdlPlatform::UserDataFolder() {
+  return tripfield::UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 }  // namespace tripfield

@@ -1,6 +1,5 @@
 #include "tests/faults/real_program.h"
 
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,7 +11,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <set>
+#include <sstream>
 #include <thread>
+
+#include "tests/faults/x_display.h"
 
 #if !defined(TRIPFIELD_BINARY) || !defined(TRIPFIELD_LSAN_SUPPRESSIONS)
 #error "TRIPFIELD_BINARY names the built game, TRIPFIELD_LSAN_SUPPRESSIONS its leak suppressions"
@@ -25,6 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t Nobody = 65534;
+
+// Every caption the program gives its boxes.
+const std::set<std::string> BoxCaptions = {"Error! ", "Tripfield", "Error in form1.playsound("};
 
 void Pause(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -45,7 +52,7 @@ std::string FirstLine(const std::string& command) {
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(Fonts fonts) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return;
   server_ = fork();
@@ -55,8 +62,12 @@ VirtualDisplay::VirtualDisplay() {
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
     const std::string fd = std::to_string(pipeEnds[1]);
+    // An empty font path leaves the server its built-in "fixed" and "cursor" only.
+    const std::string fontPath = emptyFontPath_.Path().string();
+    const char* fontPathFlag =
+        fonts == Fonts::BuiltInOnly ? "-fp" : nullptr;  // ends the list if not
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-ac", "-nolisten", "tcp", "-screen", "0",
-           "640x480x24", static_cast<char*>(nullptr));
+           "640x480x24", fontPathFlag, fontPath.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(pipeEnds[1]);
@@ -93,6 +104,7 @@ void RealProgram::Start(const Options& options) {
   environment.push_back("DISPLAY=" + display_.Name());
   // A sanitized build checks for leaks at exit; libraries below SDL leave some of their own.
   environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + TRIPFIELD_LSAN_SUPPRESSIONS);
+  boxes_ = std::make_unique<BoxAnswerer>(display_.Name(), BoxCaptions);
   child_ = fork();
   if (child_ != 0) return;
   for (const std::string& entry : environment)
@@ -118,6 +130,23 @@ std::string RealProgram::Output() const {
   for (char c; in.get(c);)
     text += c;
   return text;
+}
+
+std::vector<BoxLine> RealProgram::BoxLines() const {
+  std::vector<BoxLine> lines;
+  std::istringstream in(Output());
+  for (std::string line; std::getline(in, line);) {
+    for (const std::string& caption : BoxCaptions) {
+      if (line.rfind(caption + ": ", 0) == 0) {
+        lines.push_back({caption, line.substr(caption.size() + 2)});
+      }
+    }
+  }
+  return lines;
+}
+
+std::vector<std::string> RealProgram::AnsweredBoxes() const {
+  return boxes_ ? boxes_->Answered() : std::vector<std::string>{};
 }
 
 bool RealProgram::WaitForOutput(const std::string& text, double seconds) {
@@ -146,12 +175,16 @@ bool RealProgram::FindWindow() {
 
 bool RealProgram::Keys(const std::vector<std::string>& keys, double pause) {
   if (!FindWindow()) return false;
-  const std::string xdotool = "DISPLAY=" + display_.Name() + " xdotool ";
-  if (std::system((xdotool + "windowfocus --sync " + std::to_string(window_)).c_str()) != 0) {
-    return false;
-  }
+  // A box may have taken the focus since the last key: each key gets it back first. A key
+  // typed while a box is up waits in the game's queue, as a player's typing ahead does.
+  const std::string xdotool = "DISPLAY=" + display_.Name() +
+                              " timeout 20 xdotool windowfocus --sync " + std::to_string(window_) +
+                              " key ";
   for (const std::string& key : keys) {
-    if (std::system((xdotool + "key " + key).c_str()) != 0) return false;
+    {
+      std::lock_guard lock(boxes_->Keyboard());
+      if (std::system((xdotool + key).c_str()) != 0) return false;
+    }
     Pause(pause);
   }
   return true;
@@ -159,7 +192,7 @@ bool RealProgram::Keys(const std::vector<std::string>& keys, double pause) {
 
 bool RealProgram::CloseWindow() {
   if (!FindWindow()) return false;
-  Display* x = XOpenDisplay(display_.Name().c_str());
+  Display* x = OpenDisplay(display_.Name());
   if (x == nullptr) return false;
   XEvent event{};
   event.xclient.type = ClientMessage;

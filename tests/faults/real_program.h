@@ -3,10 +3,12 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/faults/box_answerer.h"
 #include "tests/support/wave_writer.h"
 
 namespace tripfield::testing {
@@ -15,7 +17,11 @@ namespace tripfield::testing {
 // that gives up root can still connect (access control is off). Stopped with the object.
 class VirtualDisplay {
  public:
-  VirtualDisplay();
+  // The machine's X fonts, or none but the server's built-in ones: the desktop that cannot
+  // draw SDL's boxes.
+  enum class Fonts { Installed, BuiltInOnly };
+
+  explicit VirtualDisplay(Fonts fonts = Fonts::Installed);
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -24,12 +30,21 @@ class VirtualDisplay {
   const std::string& Name() const { return name_; }  // ":N"
 
  private:
+  TempFolder emptyFontPath_;
   pid_t server_ = -1;
   std::string name_;
 };
 
+// A box the program showed, as its error output line "caption: text" tells it.
+struct BoxLine {
+  std::string caption;
+  std::string text;
+  bool operator==(const BoxLine&) const = default;
+};
+
 // The built game, copied into a folder of its own with whatever sounds a test puts there, run
-// as a child process on a virtual display and typed into with xdotool.
+// as a child process on a virtual display and typed into with xdotool. Every message box it
+// shows is answered with Enter as soon as it is up.
 class RealProgram {
  public:
   struct Options {
@@ -56,6 +71,10 @@ class RealProgram {
   // The child's wait status once it has ended; nothing after `seconds` (it is then killed).
   std::optional<int> WaitForExit(double seconds);
   std::string Output() const;  // everything the program wrote to its error output
+  // The boxes the program showed, from its error output, in order.
+  std::vector<BoxLine> BoxLines() const;
+  // The captions of the boxes found on the display and closed with Enter, in order.
+  std::vector<std::string> AnsweredBoxes() const;
 
  private:
   bool FindWindow();
@@ -65,6 +84,7 @@ class RealProgram {
   std::filesystem::path output_;
   pid_t child_ = -1;
   unsigned long window_ = 0;
+  std::unique_ptr<BoxAnswerer> boxes_;
 };
 
 }  // namespace tripfield::testing

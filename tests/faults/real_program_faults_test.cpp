@@ -1,26 +1,36 @@
 // The built game itself under the faults of a player's machine, on a virtual display of the
-// test's own with OpenAL Soft's silent output. The sound "menu1.wav" is left out of every
-// folder: the box for it (on this X server SDL cannot draw boxes, so their text goes to the
-// error output) says that the menu is listening.
+// test's own with OpenAL Soft's silent output. Each case runs twice: on a display with the
+// machine's X fonts, where SDL draws its boxes and the test answers them as a player does, and
+// on one without, where no box can be drawn and only the error output line is left. The sound
+// "menu1.wav" is left out of every folder: the box for it says that the menu is listening.
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "speech/sound_files.h"
 #include "tests/faults/real_program.h"
 
 namespace tripfield::testing {
+
+// Names the display in the test's name.
+void PrintTo(VirtualDisplay::Fonts fonts, std::ostream* out) {
+  *out << (fonts == VirtualDisplay::Fonts::Installed ? "X fonts" : "built-in fonts only");
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,16 +70,52 @@ std::set<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-bool ExitedWithZero(const std::optional<int>& status) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+::testing::AssertionResult ExitedWithZero(const std::optional<int>& status) {
+  if (!status) return ::testing::AssertionFailure() << "still running; killed";
+  if (WIFSIGNALED(*status)) return ::testing::AssertionFailure() << "signal " << WTERMSIG(*status);
+  if (WEXITSTATUS(*status) != 0) {
+    return ::testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status);
+  }
+  return ::testing::AssertionSuccess();
 }
 
-class RealProgramFaults : public ::testing::Test {
+bool HasBox(const RealProgram& game, const BoxLine& box) {
+  const std::vector<BoxLine> lines = game.BoxLines();
+  return std::find(lines.begin(), lines.end(), box) != lines.end();
+}
+
+const BoxLine NoDevice = {"Tripfield",
+                          "Unable to initialize DirectSound - sound card may not be present"};
+
+using Fonts = VirtualDisplay::Fonts;
+
+class RealProgramFaults : public ::testing::TestWithParam<Fonts> {
  protected:
-  static void SetUpTestSuite() { display_ = std::make_unique<VirtualDisplay>(); }
-  static void TearDownTestSuite() { display_.reset(); }
+  static void TearDownTestSuite() { displays_.clear(); }
   void SetUp() override {
-    if (!display_->Ok()) GTEST_SKIP() << "no virtual display (Xvfb) could be started";
+    auto& display = displays_[GetParam()];
+    if (!display) display = std::make_unique<VirtualDisplay>(GetParam());
+    display_ = display.get();
+    ASSERT_TRUE(display_->Ok()) << "no virtual display (Xvfb) could be started";
+  }
+
+  // Every box the program showed was found by its caption and closed, in the order of their
+  // error output lines; where SDL cannot draw boxes, there was none to close.
+  void ExpectBoxesAnswered(const RealProgram& game) {
+    const bool drawn = GetParam() == Fonts::Installed && ServerHasBoxFonts(display_->Name());
+    const std::size_t shown = game.BoxLines().size();
+    // The last box may close just as the program ends.
+    for (int i = 0; i < 40 && drawn && game.AnsweredBoxes().size() < shown; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::vector<std::string> answered = game.AnsweredBoxes();
+    const std::vector<BoxLine> lines = game.BoxLines();
+    ASSERT_LE(answered.size(), lines.size());
+    for (std::size_t i = 0; i < answered.size(); ++i)
+      EXPECT_EQ(answered[i], lines[i].caption) << "box " << i << ": " << lines[i].text;
+    if (drawn) {
+      EXPECT_GT(lines.size(), 0u);
+      EXPECT_EQ(answered.size(), lines.size()) << game.Output();
+    }
   }
 
   // A small game begun, a cell revealed, F12: the save appears when the game went on.
@@ -87,61 +133,65 @@ class RealProgramFaults : public ::testing::Test {
     EXPECT_TRUE(saved) << "the game did not go on";
     EXPECT_TRUE(game.CloseWindow());
     EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
+    ExpectBoxesAnswered(game);
   }
 
-  static std::unique_ptr<VirtualDisplay> display_;
+  static std::map<Fonts, std::unique_ptr<VirtualDisplay>> displays_;
+  VirtualDisplay* display_ = nullptr;
 };
 
-std::unique_ptr<VirtualDisplay> RealProgramFaults::display_;
+std::map<Fonts, std::unique_ptr<VirtualDisplay>> RealProgramFaults::displays_;
 
-TEST_F(RealProgramFaults, NoSoundCard) {
+TEST_P(RealProgramFaults, NoSoundCard) {
   RealProgram game(*display_);
   WriteSounds(game.Folder());
   game.Start({.environment = {"ALSOFT_DRIVERS=no-such-driver"}});
   PlayAndSave(game);
-  EXPECT_NE(game.Output().find("Unable to initialize DirectSound"), std::string::npos);
+  EXPECT_TRUE(HasBox(game, NoDevice)) << game.Output();
 }
 
-TEST_F(RealProgramFaults, EverySoundFileMissing) {
+TEST_P(RealProgramFaults, EverySoundFileMissing) {
   RealProgram game(*display_);
   game.Start({.environment = {"ALSOFT_DRIVERS=null"}});
   PlayAndSave(game);
-  EXPECT_NE(game.Output().find("Error opening file WBEGIN.WAV"), std::string::npos);
+  EXPECT_TRUE(HasBox(game, {"Error! ", "Error opening file WBEGIN.WAV"})) << game.Output();
 }
 
-TEST_F(RealProgramFaults, EverySoundFileDamaged) {
+TEST_P(RealProgramFaults, EverySoundFileDamaged) {
   RealProgram game(*display_);
   for (std::string_view file : PackSoundFiles)
     std::ofstream(game.Folder() / std::string(file), std::ios::binary) << "RIFF\x24\0\0\0WAVEfmt ";
   game.Start({.environment = {"ALSOFT_DRIVERS=null"}});
   PlayAndSave(game);
-  EXPECT_NE(game.Output().find("Error opening file WBEGIN.WAV"), std::string::npos);
+  EXPECT_TRUE(HasBox(game, {"Error! ", "Error opening file WBEGIN.WAV"})) << game.Output();
 }
 
-TEST_F(RealProgramFaults, AFolderThatCannotBeWrittenKeepsThePreviousSaveAndF12SaysNothing) {
+TEST_P(RealProgramFaults, AFolderThatCannotBeWrittenKeepsThePreviousSaveAndF12SaysSo) {
   RealProgram game(*display_);
-  WriteSounds(game.Folder());
+  // The error sound is left out too, so that its box shows F12 asking for it.
+  WriteSounds(game.Folder(), {"error.wav"});
   std::ofstream(game.Folder() / "savegame.dat", std::ios::binary) << PreviousSave;
   const std::set<std::string> before = Names(game.Folder());
   // Root writes wherever it likes, so the program gives root up; a user is refused by the mode.
   const bool root = geteuid() == 0;
   if (!root) fs::permissions(game.Folder(), fs::perms::owner_read | fs::perms::owner_exec);
-  game.Start({.environment = {"ALSOFT_DRIVERS=null"}, .asNobody = root});
+  // The player's own folder would lie inside the same read-only folder: nowhere takes the save.
+  const std::string playerData = "XDG_DATA_HOME=" + (game.Folder() / "data").string();
+  game.Start({.environment = {"ALSOFT_DRIVERS=null", playerData}, .asNobody = root});
   ASSERT_TRUE(game.WaitForOutput(MenuListening, 30)) << game.Output();
   ASSERT_TRUE(game.Keys({"Return"}, 1.5));
   ASSERT_TRUE(game.Keys({"F12"}, 1.5));
-  const std::string output = game.Output();
+  EXPECT_TRUE(game.WaitForOutput("Error opening file ERROR.WAV", 10)) << game.Output();
   ASSERT_TRUE(game.Keys({"F11", "Right"}, 1.0));
   EXPECT_TRUE(game.CloseWindow());
   EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << "the game did not go on: " << game.Output();
+  ExpectBoxesAnswered(game);
   fs::permissions(game.Folder(), fs::perms::owner_all);
   EXPECT_EQ(ReadFile(game.Folder() / "savegame.dat"), PreviousSave);
   EXPECT_EQ(Names(game.Folder()), before);
-  EXPECT_EQ(output.find("Error opening file MENU1.WAV"), output.rfind("Error opening file "))
-      << "F12 said something: " << output;
 }
 
-TEST_F(RealProgramFaults, AWriteStoppedHalfWayKeepsThePreviousSaveWhole) {
+TEST_P(RealProgramFaults, AWriteStoppedHalfWayKeepsThePreviousSaveWhole) {
   RealProgram game(*display_);
   WriteSounds(game.Folder());
   std::ofstream(game.Folder() / "savegame.dat", std::ios::binary) << PreviousSave;
@@ -155,6 +205,7 @@ TEST_F(RealProgramFaults, AWriteStoppedHalfWayKeepsThePreviousSaveWhole) {
   ASSERT_TRUE(game.Keys({"Right"}, 0.5));
   EXPECT_TRUE(game.CloseWindow());
   EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
+  ExpectBoxesAnswered(game);
   for (const auto& entry : fs::directory_iterator(game.Folder())) {
     EXPECT_EQ(entry.path().filename().string().find("savegame.dat.tmp"), std::string::npos)
         << "a temporary was left: " << entry.path();
@@ -162,7 +213,7 @@ TEST_F(RealProgramFaults, AWriteStoppedHalfWayKeepsThePreviousSaveWhole) {
   EXPECT_EQ(ReadFile(game.Folder() / "savegame.dat"), PreviousSave);
 }
 
-TEST_F(RealProgramFaults, TheCloseBoxDuringABlockingSoundEndsTheProgramAtOnce) {
+TEST_P(RealProgramFaults, TheCloseBoxDuringABlockingSoundEndsTheProgramAtOnce) {
   RealProgram game(*display_);
   WriteSounds(game.Folder(), {"wbegin.wav"});
   WriteTone(game.Folder() / "wbegin.wav", {.seconds = 30});
@@ -174,16 +225,25 @@ TEST_F(RealProgramFaults, TheCloseBoxDuringABlockingSoundEndsTheProgramAtOnce) {
   EXPECT_TRUE(game.CloseWindow());
   EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
   EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(10));
+  ExpectBoxesAnswered(game);
 }
 
-TEST_F(RealProgramFaults, TheCloseBoxRightAfterAMessageBoxEndsTheProgram) {
+TEST_P(RealProgramFaults, TheCloseBoxRightAfterAMessageBoxEndsTheProgram) {
   RealProgram game(*display_);
   WriteSounds(game.Folder(), {"title.wav"});
   game.Start({.environment = {"ALSOFT_DRIVERS=null"}});
   ASSERT_TRUE(game.WaitForOutput("Error opening file TITLE.WAV", 30)) << game.Output();
   EXPECT_TRUE(game.CloseWindow());
   EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
+  EXPECT_TRUE(HasBox(game, {"Error! ", "Error opening file TITLE.WAV"})) << game.Output();
+  ExpectBoxesAnswered(game);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, RealProgramFaults,
+                         ::testing::Values(Fonts::Installed, Fonts::BuiltInOnly),
+                         [](const auto& test) {
+                           return test.param == Fonts::Installed ? "WithXFonts" : "WithoutXFonts";
+                         });
 
 }  // namespace
 }  // namespace tripfield::testing

@@ -1,0 +1,67 @@
+#include "tests/support/unprivileged_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace tripfield::testing {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Nobody = "65534";
+
+// Its standard output and error together, and its exit status.
+std::pair<std::string, int> Run(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return {"", -1};
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+    output += buffer;
+  const int status = pclose(pipe);
+  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+}  // namespace
+
+bool RanAsUnprivilegedUser() {
+  if (geteuid() != 0) return false;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+
+  // The user's own folder holds the copy and the test's temporary folders: the folder this
+  // program lies in, and the temporary folder root was given, may be closed to others.
+  char pattern[] = "/tmp/tripfield-nobody-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  EXPECT_NE(made, nullptr);
+  if (made == nullptr) return true;
+  const fs::path home(made);
+  const fs::path copy = home / "tests";
+  std::error_code error;
+  fs::copy_file("/proc/self/exe", copy, error);
+  EXPECT_FALSE(error) << error.message();
+  const std::string owner = std::string(Nobody) + ":" + Nobody;
+  const std::string quotedHome = "'" + home.string() + "'";
+  const auto [owned, ownedStatus] = Run("chown -R " + owner + " " + quotedHome);
+  EXPECT_EQ(ownedStatus, 0) << owned;
+
+  const auto [output, status] =
+      Run("TMPDIR=" + quotedHome + " HOME=" + quotedHome + " setpriv --reuid=" + Nobody +
+          " --regid=" + Nobody + " --clear-groups " + quotedHome + "/tests --gtest_filter='" +
+          name + "'");
+  EXPECT_EQ(status, 0) << output;
+  // Status 0 alone would also pass a filter that matched nothing, or a test that skipped.
+  EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+  EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+  fs::remove_all(home, error);
+  return true;
+}
+
+}  // namespace tripfield::testing
