@@ -24,11 +24,11 @@ ALsizei Count(const SoundBuffer& buffer) {
 void PlaySources(OpenAlState& state, const SoundBuffer& buffer) {
   const auto lock = LockPause(state.pause.get());
   alSourcePlayv(Count(buffer), buffer.sources.data());
-  if (state.pause) state.pause->Resume();
   if (state.pause) {
+    state.pause->Resume();
     const AlSamples& samples = *buffer.samples;
-    state.pause->Started(buffer.sources, static_cast<double>(samples.bytes) / samples.blockAlign /
-                                             samples.sampleRate);
+    state.pause->Started(buffer.sources, static_cast<double>(samples.file.frames) /
+                                             static_cast<double>(samples.sampleRate));
   }
 }
 

@@ -18,6 +18,10 @@ candidates=(
   "frequency=22050 period_size=96 periods=3 output-limiter=false"
   "frequency=22050 period_size=88 periods=3 output-limiter=false"
 )
+# TRIPFIELD_BENCH_CANDIDATES, one candidate a line, measures those instead.
+if [ -n "${TRIPFIELD_BENCH_CANDIDATES:-}" ]; then
+  mapfile -t candidates <<<"$TRIPFIELD_BENCH_CANDIDATES"
+fi
 # Every candidate names each setting, so the file beside the game decides nothing.
 conf_of() {
   local setting
