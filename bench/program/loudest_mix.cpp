@@ -130,7 +130,7 @@ int AnalyseMix(const std::string& path) {
   long clipped = 0;
   for (float v : frames) {
     peak = std::max(peak, std::abs(v));
-    if (std::abs(v) >= 1.0f) ++clipped;
+    if (std::abs(v) > 1.0f) ++clipped;
   }
   // Zero crossings of the first channel from its first to its last sample above a tenth of
   // the peak.

@@ -14,8 +14,8 @@ int PlayLoudestMix(const std::string& folder);
 int PlayUserTone(const std::string& folder);
 
 // Prints the peak of a rendered mix in dBFS (a float file shows peaks above full scale),
-// the count of samples at or above full scale, and the frequency of its loudest stretch by its
-// zero crossings.
+// the count of samples beyond full scale (clipped on a 16-bit output), and the frequency of its
+// loudest stretch by its zero crossings.
 int AnalyseMix(const std::string& path);
 
 }  // namespace tripfield::bench

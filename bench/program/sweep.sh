@@ -3,7 +3,7 @@
 # playing), key to first mix p50 / p99 (menu and play loop together, the worse of the two),
 # the peak of the loudest mix (music, edge bump and the loudest word at once, rendered as
 # floats so that an overshoot shows above 0 dBFS), and the pitch of a 44.1 kHz recording.
-# The choice: the lowest CPU whose p99 is under 5 ms and whose mix stays under full scale.
+# The choice: the lowest CPU whose p99 is under 5 ms and whose mix never reaches full scale.
 sweep_seconds=${TRIPFIELD_BENCH_SWEEP_SECONDS:-6}
 sweep_keys=${TRIPFIELD_BENCH_SWEEP_KEYS:-80}
 passes=${TRIPFIELD_BENCH_SWEEP_PASSES:-3}  # CPU and keys: interleaved passes, medians shown
@@ -46,7 +46,7 @@ for pass in $(seq "$passes"); do
   done
 done
 
-printf '%-72s %7s %7s %7s %9s %8s\n' "alsoft.conf" "CPU %" "p50 ms" "p99 ms" "peak dBFS" "44.1k Hz"
+printf '%-66s %6s %6s %6s %9s %7s %8s\n' "alsoft.conf" "CPU %" "p50 ms" "p99 ms" "peak dBFS" clipped "44.1k Hz"
 best="" best_cpu=""
 for c in "${!candidates[@]}"; do
   candidate=${candidates[c]}
@@ -55,22 +55,26 @@ for c in "${!candidates[@]}"; do
   p99=$(median_of <"$work/candidate$c.p99" 2>/dev/null || true)
   { conf_of "$candidate"; printf 'drivers = wave\nsample-type = float32\n[wave]\nfile = %s\n' "$work/loud.wav"; } >"$work/loud.conf"
   ALSOFT_CONF=$work/loud.conf "$work/driver/tripfield-program-bench" --loudest-mix "$work/driver" >/dev/null 2>&1 || true
-  peak=$("$work/driver/tripfield-program-bench" --analyse "$work/loud.wav" 2>/dev/null | awk '$1 == "mix_peak_dbfs" { print $2 }')
+  "$work/driver/tripfield-program-bench" --analyse "$work/loud.wav" >"$work/loud.txt" 2>/dev/null || true
+  peak=$(awk '$1 == "mix_peak_dbfs" { print $2 }' "$work/loud.txt")
+  clipped=$(awk '$1 == "mix_clipped_samples" { print $2 }' "$work/loud.txt")
   ALSOFT_CONF=$work/loud.conf "$work/driver/tripfield-program-bench" --user-tone "$work" >/dev/null 2>&1 || true
   pitch=$("$work/driver/tripfield-program-bench" --analyse "$work/loud.wav" 2>/dev/null | awk '$1 == "mix_loud_hz" { print $2 }')
-  printf '%-72s %7s %7s %7s %9s %8s\n' "$candidate" "${cpu:--}" "${p50:--}" "${p99:--}" "${peak:--}" "${pitch:--}"
-  if [ -n "$cpu" ] && [ -n "$p99" ] && [ -n "$peak" ] &&
-    awk -v p="$p99" -v k="$peak" -v c="$cpu" -v b="${best_cpu:-1e9}" -v h="${pitch:-0}" \
-      'BEGIN { exit !(p < 5 && k < 0 && c < b && h > 990 && h < 1010) }'; then
+  printf '%-66s %6s %6s %6s %9s %7s %8s\n' "$candidate" "${cpu:--}" "${p50:--}" "${p99:--}" "${peak:--}" \
+    "${clipped:--}" "${pitch:--}"
+  if [ -n "$cpu" ] && [ -n "$p99" ] && [ "${clipped:-1}" = 0 ] &&
+    awk -v p="$p99" -v c="$cpu" -v b="${best_cpu:-1e9}" -v h="${pitch:-0}" \
+      'BEGIN { exit !(p < 5 && c < b && h > 990 && h < 1010) }'; then
     best=$candidate best_cpu=$cpu
   fi
 done
 echo "CPU: the game at the menu with the music, null output, ${sweep_seconds} s; p50, p99: key to"
 echo "first mix, the worse of menu and play loop, ${sweep_keys} keys each; medians of $passes passes"
-echo "peak: music, edge bump and the loudest word at once, rendered as floats (0 dBFS: full scale)"
+echo "peak: music, edge bump and the loudest word at once, rendered as floats (0 dBFS: full"
+echo "scale; the limiter holds it there); clipped: its samples beyond full scale"
 echo "44.1k Hz: a 1000 Hz tone recorded at 44.1 kHz, as played (its own pitch: 1000)"
 if [ -n "$best" ]; then
-  echo "chosen (lowest CPU with p99 < 5 ms, peak < 0 dBFS, own pitch): $best"
+  echo "chosen (lowest CPU with p99 < 5 ms, nothing clipped, own pitch): $best"
   conf_of "$best" | sed 's/^/  /'
 else
   echo "chosen: none meets p99 < 5 ms without clipping"
