@@ -5,9 +5,9 @@
 namespace tripfield::bench {
 
 // Plays what can sound at once at its loudest: the music at the level the intro leaves it, the
-// edge bump and the pack's loudest word (the file of `folder` with the highest sample), all
-// started together on the real device, held until the last ends. Prints "loudest_word NAME".
-// 0 on success.
+// edge bump and the pack's loudest other sound (the file of `folder` with the highest sample,
+// a word or an effect), all started together on the real device, held until the last ends.
+// Prints "loudest_word NAME". 0 on success.
 int PlayLoudestMix(const std::string& folder);
 
 // Plays a tone recorded at 44.1 kHz, a rate other than the pack's, for half a second.
