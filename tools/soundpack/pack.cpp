@@ -7,6 +7,7 @@
 #include "tools/soundpack/effects.h"
 #include "tools/soundpack/levels.h"
 #include "tools/soundpack/music.h"
+#include "tools/soundpack/pack_texts_record.h"
 #include "tools/soundpack/wave_file.h"
 
 namespace tripfield {
@@ -114,6 +115,7 @@ PackReport BuildPack(const PackRequest& request) {
   }
 
   std::unique_ptr<SpeechSynth> synth;
+  std::vector<PackText> spoken;  // the texts of the spoken recordings written
   for (std::string_view name : names) {
     if (KindOf(name) == RecordingKind::Speech && !synth) {
       std::string error;
@@ -134,9 +136,15 @@ PackReport BuildPack(const PackRequest& request) {
     if (error.empty()) error = WriteWave(request.folder / name, made.samples);
     if (error.empty()) {
       report.written.emplace_back(name);
+      if (KindOf(name) == RecordingKind::Speech)
+        spoken.push_back({std::string(name), 0, request.table.Find(name)->text});
     } else {
       report.errors.push_back(error);
     }
+  }
+  if (!spoken.empty()) {
+    if (std::string error = RecordPackTexts(request.folder, std::move(spoken)); !error.empty())
+      report.errors.push_back(error);
   }
   return report;
 }
