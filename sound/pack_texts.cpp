@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <system_error>
 
 namespace tripfield {
 
@@ -103,17 +102,8 @@ std::optional<std::string> PackTextLookup::TextOf(const std::filesystem::path& p
   auto entry = folder.find(Lower(path.filename().string()));
   if (entry == folder.end()) return std::nullopt;
 
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return std::nullopt;
-  const auto changed = std::filesystem::last_write_time(path, error);
-  if (error) return std::nullopt;
-  Checked& checked = checked_[path];
-  if (checked.size != size || checked.changed != changed) {
-    auto bytes = ReadWholeFile(path, MaxRecordingBytes);
-    checked = {size, changed, bytes && HashRecording(*bytes) == entry->second.hash};
-  }
-  if (!checked.fromPack) return std::nullopt;
+  auto bytes = ReadWholeFile(path, MaxRecordingBytes);
+  if (!bytes || HashRecording(*bytes) != entry->second.hash) return std::nullopt;
   return entry->second.text;
 }
 

@@ -32,25 +32,19 @@ std::string FormatPackTexts(const std::vector<PackText>& texts);
 std::vector<PackText> ParsePackTexts(std::string_view content);
 
 // The text to speak in place of a recording, found from the pack's file in the recording's
-// folder. Each folder's file is read once; each recording is hashed once while its size and
-// time of change stay the same.
+// folder. Each folder's file is read once; each recording is hashed every time it is asked
+// about (a file's time of change is too coarse to tell a quick replacement).
 class PackTextLookup {
  public:
   // The text, when `path` is the pack's own recording; nothing for any other file.
   std::optional<std::string> TextOf(const std::filesystem::path& path);
 
  private:
-  struct Checked {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type changed;
-    bool fromPack = false;
-  };
   using Folder = std::map<std::string, PackText>;  // by lower-case name
 
   const Folder& FolderOf(const std::filesystem::path& folder);
 
   std::map<std::filesystem::path, Folder> folders_;
-  std::map<std::filesystem::path, Checked> checked_;
 };
 
 }  // namespace tripfield

@@ -1,7 +1,9 @@
 #include "sound/speechd_voice.h"
 
 #include <libspeechd.h>
+#include <signal.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <vector>
 
@@ -29,6 +31,10 @@ struct SpeechdVoice::Registry {
 };
 
 std::unique_ptr<SpeechdVoice> SpeechdVoice::Open(std::string& error) {
+  // A daemon that goes away must not end the game: a write to its socket then fails instead.
+  struct sigaction current {};
+  if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+    std::signal(SIGPIPE, SIG_IGN);
   char* reason = nullptr;
   SPDConnection* connection =
       spd_open2("tripfield", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &reason);
@@ -100,10 +106,17 @@ void SpeechdVoice::Record(std::size_t message, Progress progress) {
 std::optional<std::size_t> SpeechdVoice::Say(const std::string& text) {
   // Not under the lock: the library's thread delivers the answer and the events both, and an
   // event waiting for the lock would hold back the answer.
-  const int id = spd_say(Connection(connection_), SPD_TEXT, text.c_str());
-  if (id <= 0) return std::nullopt;
-  const auto message = static_cast<std::size_t>(id);
+  // Of the daemon's priorities, "message" queues a client's messages in order; "text" would
+  // let each one replace the last.
+  const int id = spd_say(Connection(connection_), SPD_MESSAGE, text.c_str());
   std::lock_guard lock(mutex_);
+  if (id <= 0) {
+    // The connection is lost or the daemon broken: nothing said before will report its end.
+    for (auto& [message, progress] : messages_)
+      progress = Progress::Finished;
+    return std::nullopt;
+  }
+  const auto message = static_cast<std::size_t>(id);
   Progress progress = Progress::Queued;
   if (auto early = early_.find(message); early != early_.end()) {
     progress = early->second;
