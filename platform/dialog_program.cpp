@@ -56,10 +56,11 @@ DialogResult RunDialog(const std::string& program, const std::string& text,
                        const std::string& caption, MessageIcon icon, BoxTermination& termination) {
   // Everything the child needs is made before the fork: after it, only calls that are safe in
   // a copy of a threaded process.
-  std::vector<std::string> args = {program, IconOption(icon), "--no-markup", "--title", caption,
-                                   "--text", text};
+  std::vector<std::string> args = {program, IconOption(icon), "--no-markup", "--title",
+                                   caption, "--text",         text};
   std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
   argv.push_back(nullptr);
   const pid_t parent = getpid();
 

@@ -225,8 +225,7 @@ void SdlPlatform::MessageBox(const std::string& text, const std::string& caption
     BoxTermination termination;
     // A kill that came just before the box has left a quit in the queue: it is not kept
     // waiting behind the box either.
-    const bool quitting =
-        events_ != nullptr && !unloaded_ && SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+    const bool quitting = events_ != nullptr && !unloaded_ && SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
     bool shown = quitting;
     if (!shown && !dialogProgram_.empty()) {
       shown = RunDialog(dialogProgram_, text, caption, icon, termination) == DialogResult::Closed;

@@ -181,8 +181,8 @@ TEST_F(MessageBoxTest, TerminationEndsTheProgramThroughAnyBox) {
     std::optional<bool> zenity;  // nothing: the stand-in
     int signal;
   } cases[] = {
-      {"zenity", true, SIGTERM},  {"SDL", false, SIGTERM},       {"stand-in", std::nullopt, SIGTERM},
-      {"zenity", true, SIGINT},   {"SDL", false, SIGINT},
+      {"zenity", true, SIGTERM}, {"SDL", false, SIGTERM}, {"stand-in", std::nullopt, SIGTERM},
+      {"zenity", true, SIGINT},  {"SDL", false, SIGINT},
   };
   for (const auto& c : cases) {
     platform.reset();

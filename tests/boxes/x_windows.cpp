@@ -68,8 +68,9 @@ std::optional<unsigned long> FindWindowByTitle(const std::string& title, double 
   Connection x;
   if (x.display == nullptr) return std::nullopt;
   std::optional<Window> found;
-  WaitFor([&] { return (found = Find(x.display, DefaultRootWindow(x.display), title)).has_value(); },
-          seconds);
+  WaitFor(
+      [&] { return (found = Find(x.display, DefaultRootWindow(x.display), title)).has_value(); },
+      seconds);
   return found;
 }
 
