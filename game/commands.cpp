@@ -24,6 +24,9 @@ Game::After Game::Command(std::int16_t key) {
     case vk::Function(4):
       SwitchMusic();
       return After::WinTest;
+    case vk::Function(5):
+      SwitchSpatialSound();
+      return After::WinTest;
     case vk::Function(1):
       StatusReport();
       return After::WinTest;
@@ -106,6 +109,11 @@ void Game::SwitchMusic() {
   } else {
     form1_.DeleteSound(state.MusicSlot);
   }
+}
+
+void Game::SwitchSpatialSound() {
+  state.SpatialSound = !state.SpatialSound;
+  PlayAndWait(state.SpatialSound ? SpatialOnSound : SpatialOffSound);
 }
 
 void Game::StatusReport() {

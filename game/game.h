@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/board.h"
+#include "game/game_folders.h"
 #include "platform/globals.h"
 #include "platform/platform.h"
 #include "sound/form1.h"
@@ -21,9 +22,10 @@ struct GameState {
   std::int16_t MarkRow = 0;  // the bookmark; 0 when none is set
   std::int16_t MarkCol = 0;
   bool FirstReveal = false;
-  bool GameOver = false;  // in review after a win or a loss
-  float StartTime = 0;    // seconds clock at the start, moved on by each status report
-  bool WordMode = false;  // spoken words instead of short sounds
+  bool GameOver = false;      // in review after a win or a loss
+  float StartTime = 0;        // seconds clock at the start, moved on by each status report
+  bool WordMode = false;      // spoken words instead of short sounds
+  bool SpatialSound = false;  // cell sounds placed by column and pitched by row; for the run
   std::int16_t MusicSlot = 0;
   std::int16_t SpeechSlot = 0;
   std::int16_t MenuItem = 0;
@@ -64,6 +66,7 @@ class Game {
   void CycleMark();
   void SwitchStyle();
   void SwitchMusic();
+  void SwitchSpatialSound();
   void StatusReport();
   bool QuitQuestion();
   After GoToFirstUnknown();
@@ -74,7 +77,12 @@ class Game {
   void CountNeighbours();
   void SaveGame();
   After LoadGame();
+  SaveFolders SavePlaces();
 
+  // How the cells of this field are heard.
+  SpatialCues Cues() const {
+    return {state.SpatialSound, state.model.size.Rows, state.model.size.Cols};
+  }
   // The game's statements that can fail: a failure sets ErrorFlag and the game goes on.
   void Announce(std::int16_t row, std::int16_t col);
   void SpeakTime(float seconds);

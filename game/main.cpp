@@ -1,33 +1,59 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "game/command_line.h"
+#include "game/game_folders.h"
 #include "game/program.h"
+#include "platform/app_path.h"
 #include "platform/sdl_platform.h"
 #include "sound/openal_device.h"
 #include "sound/speechd_device.h"
 
 namespace {
 
-// The speech choice, until the command line is parsed in one place: "--speech dispatcher" (or
-// "--speech=dispatcher"), else TRIPFIELD_SPEECH; anything else keeps the recordings.
-bool SpeechDispatcherChosen(int argc, char** argv) {
-  std::string_view choice;
-  if (const char* variable = std::getenv("TRIPFIELD_SPEECH")) choice = variable;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--speech" && i + 1 < argc) choice = argv[++i];
-    if (arg.starts_with("--speech=")) choice = arg.substr(9);
+// OpenAL Soft reads the alsoft.conf beside the executable; an installed game keeps its own with
+// its sounds, so it is named for OpenAL Soft unless the player names one.
+void UseInstalledAlsoftConf(const std::string& executableFolder) {
+  const std::string sounds = tripfield::SoundFolder(executableFolder);
+  if (sounds == tripfield::NormalizeAppPath(executableFolder) || std::getenv("ALSOFT_CONF")) return;
+  std::error_code error;
+  const std::string conf = sounds + "alsoft.conf";
+  if (std::filesystem::is_regular_file(conf, error)) setenv("ALSOFT_CONF", conf.c_str(), 0);
+}
+
+// speech-dispatcher speaks the words when the command line asks, or else the launcher's
+// TRIPFIELD_SPEECH=dispatcher does.
+bool SpeechDispatcherChosen(const tripfield::GameOptions& options,
+                            const std::vector<std::string_view>& args) {
+  for (std::string_view arg : args) {
+    if (arg == "--speech" || arg.starts_with("--speech="))
+      return options.speech == tripfield::SpeechSource::Dispatcher;
   }
-  return choice == "dispatcher";
+  const char* variable = std::getenv("TRIPFIELD_SPEECH");
+  return variable != nullptr && std::string_view(variable) == "dispatcher";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const tripfield::ParsedGameOptions parsed = tripfield::ParseGameOptions(args);
+  if (!parsed.options) {
+    std::fprintf(stderr, "tripfield: %s\n(tripfield --help tells more)\n", parsed.error.c_str());
+    return 2;
+  }
+  if (parsed.options->help || parsed.options->version) {
+    const std::string text =
+        parsed.options->help ? tripfield::GameHelpText() : tripfield::GameVersionText();
+    std::fputs(text.c_str(), stdout);
+    return 0;
+  }
 #ifdef SIGXFSZ
   // A save that meets a file size limit must fail like a full disk, not end the game.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -38,9 +64,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tripfield: cannot open the game window: %s\n", error.c_str());
     return 1;
   }
+  UseInstalledAlsoftConf(platform->ExecutableFolder());
   tripfield::OpenAlDevice openal;
-  std::unique_ptr<tripfield::SpeechdDevice> voice =
-      SpeechDispatcherChosen(argc, argv) ? tripfield::SpeechdDevice::Open(openal) : nullptr;
+  std::unique_ptr<tripfield::SpeechdDevice> voice = SpeechDispatcherChosen(*parsed.options, args)
+                                                        ? tripfield::SpeechdDevice::Open(openal)
+                                                        : nullptr;
   tripfield::AudioDevice& device = voice ? *voice : static_cast<tripfield::AudioDevice&>(openal);
   tripfield::Program program(*platform, device);
   return program.Main();

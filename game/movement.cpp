@@ -11,8 +11,9 @@ bool Game::Move(std::int16_t key) {
     coordinate = static_cast<std::int16_t>(coordinate + delta);
     if (globals_.LastShift == CtrlBit) coordinate = delta > 0 ? limit : std::int16_t{1};
     if (coordinate < 1 || coordinate > limit) {
+      // Heard at the edge cell the cursor could not enter, where it stands for this moment.
+      speaker_.PlayEdgeSound(Cues(), state.CursorRow, state.CursorCol);
       coordinate = coordinate < 1 ? std::int16_t{1} : limit;
-      speaker_.PlayEdgeSound();
     }
     state.AnnounceRow = state.CursorRow;
     state.AnnounceCol = state.CursorCol;

@@ -22,7 +22,8 @@ Game::Stage Game::Run(Stage stage) {
 }
 
 void Game::Announce(std::int16_t row, std::int16_t col) {
-  Attempt(globals_, [&] { speaker_.AnnounceCell(state.model.Board, state.WordMode, row, col); });
+  Attempt(globals_,
+          [&] { speaker_.AnnounceCell(state.model.Board, state.WordMode, row, col, Cues()); });
 }
 
 void Game::SpeakTime(float seconds) {

@@ -1,7 +1,7 @@
 #include "game/program.h"
 
 #include "game/failure.h"
-#include "platform/app_path.h"
+#include "game/game_folders.h"
 
 namespace tripfield {
 
@@ -28,7 +28,7 @@ int Program::Main() {
 }
 
 void Program::StartUp() {
-  Attempt(globals, [&] { globals.AppPath = NormalizeAppPath(platform_.ExecutableFolder()); });
+  Attempt(globals, [&] { globals.AppPath = SoundFolder(platform_.ExecutableFolder()); });
   form1.state.Default3DDistance = 1;
   Attempt(globals, [&] { platform_.Randomize(platform_.Timer()); });
   Attempt(globals, [&] { platform_.ShowWindow(Caption, ClientWidth, ClientHeight, *this); });

@@ -1,9 +1,19 @@
 #include "game/failure.h"
 #include "game/game.h"
+#include "game/game_folders.h"
 #include "game/saved_game.h"
+#include "platform/app_path.h"
 #include "platform/file_replace.h"
+#include "speech/sound_files.h"
 
 namespace tripfield {
+
+SaveFolders Game::SavePlaces() {
+  const bool besideProgram = globals_.AppPath == NormalizeAppPath(platform_.ExecutableFolder());
+  const std::string programFolder = besideProgram ? globals_.AppPath : "";
+  return ChooseSaveFolders(programFolder, besideProgram && CanWriteInFolder(programFolder),
+                           platform_.UserDataFolder());
+}
 
 void Game::SaveGame() {
   SavedGame saved;
@@ -18,14 +28,23 @@ void Game::SaveGame() {
   saved.Board = state.model.Board;
   saved.MineMap = state.model.MineMap;
   // The new file is written beside the old one and moved over it only when complete, so a full
-  // disk or a read-only folder leaves the last good save whole. Nothing is said either way.
-  if (!ReplaceFileContents(globals_.AppPath + SavedGameFileName, FormatSavedGame(saved))) {
+  // disk or a read-only file leaves the last good save whole. A save that worked says nothing;
+  // one that failed must be heard, or the player would trust a save that is not there.
+  const std::string folder = SavePlaces().write;
+  if (folder.empty() || !MakeFolders(folder) ||
+      !ReplaceFileContents(folder + SavedGameFileName, FormatSavedGame(saved))) {
     globals_.ErrorFlag = true;
+    Play(ErrorSound);
   }
 }
 
 Game::After Game::LoadGame() {
-  const auto text = ReadWholeFile(globals_.AppPath + SavedGameFileName, SavedGameMaxBytes);
+  const SaveFolders places = SavePlaces();
+  std::optional<std::string> text;
+  for (const std::string& folder : {places.write, places.readAlso}) {
+    if (!text && !folder.empty())
+      text = ReadWholeFile(folder + SavedGameFileName, SavedGameMaxBytes);
+  }
   if (!text) return After::NextKey;
   // A damaged file is refused as a whole: the game in progress stays exactly as it was.
   const std::optional<SavedGame> saved = ParseSavedGame(*text);
@@ -45,6 +64,12 @@ Game::After Game::LoadGame() {
   // the border and the row scans stay right after loading a game of another size.
   state.model.Board = saved->Board;
   state.model.MineMap = saved->MineMap;
+  // The file holds no mine count: the running game's would make F1 lie about the loaded one.
+  std::int16_t mines = 0;
+  for (const auto& row : state.model.MineMap)
+    for (std::int16_t mine : row)
+      mines = static_cast<std::int16_t>(mines + mine);
+  state.model.size.Mines = mines;
   // The first-reveal protection may move a mine anywhere; on a board with revealed cells that
   // would make their counts lie, so it is kept only while nothing is revealed.
   if (HasRevealedCell(state.model)) state.FirstReveal = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <random>
@@ -20,15 +21,48 @@ namespace tripfield {
 
 namespace {
 
+constexpr std::string_view TemporaryMark = ".tmp-";
+constexpr std::size_t TemporarySuffixLength = 8;
+
 // A name beside `path` that no one else uses: the file's own name and a random suffix.
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& path, std::mt19937& random) {
   static constexpr char Hex[] = "0123456789abcdef";
-  std::string suffix = ".tmp-";
-  for (int i = 0; i < 8; ++i)
+  std::string suffix(TemporaryMark);
+  for (std::size_t i = 0; i < TemporarySuffixLength; ++i)
     suffix += Hex[random() % 16];
   auto name = path;
   name += suffix;
   return name;
+}
+
+// A temporary of `path` that no run can still be writing: its name is ours, it is a plain
+// file, and it is older than any save takes.
+bool IsStaleTemporary(const std::filesystem::directory_entry& entry,
+                      const std::string& targetName) {
+  const std::string name = entry.path().filename().string();
+  const std::size_t prefix = targetName.size() + TemporaryMark.size();
+  if (name.size() != prefix + TemporarySuffixLength || !name.starts_with(targetName) ||
+      name.compare(targetName.size(), TemporaryMark.size(), TemporaryMark) != 0 ||
+      name.find_first_not_of("0123456789abcdef", prefix) != std::string::npos) {
+    return false;
+  }
+  std::error_code error;
+  if (!entry.is_regular_file(error) || entry.is_symlink(error)) return false;
+  const auto written = entry.last_write_time(error);
+  return !error &&
+         written < std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& path) noexcept {
+  try {
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const std::string targetName = path.filename().string();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      if (IsStaleTemporary(entry, targetName)) std::filesystem::remove(entry.path(), error);
+    }
+  } catch (const std::exception&) {
+  }
 }
 
 #ifdef TRIPFIELD_POSIX_FILES
@@ -109,10 +143,19 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
   try {
     if (!path.has_filename()) return false;
+    RemoveStaleTemporaries(path);
+    // The old file's mode is the player's word: read-only stays unwritten (root could write
+    // it, but should not), and anything else is kept.
+    struct stat old {};
+    const bool replacing = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+      return false;
+    }
     std::filesystem::path temporary;
     const int fd = CreateTemporary(path, temporary);
     if (fd < 0) return false;
-    bool complete = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool complete = (!replacing || ::fchmod(fd, old.st_mode & 0777) == 0) && WriteAll(fd, bytes) &&
+                    ::fsync(fd) == 0;
     // close() can report a write that failed late (NFS, quotas), so its result counts too.
     complete = ::close(fd) == 0 && complete;
     // rename() replaces `path` in one step; a link there is replaced, not followed.
@@ -125,6 +168,10 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
   } catch (const std::exception&) {
     return false;
   }
+}
+
+bool CanWriteInFolder(const std::filesystem::path& folder) {
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 #else
@@ -152,6 +199,7 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
   std::filesystem::path temporary;
   try {
     if (!path.has_filename()) return false;
+    RemoveStaleTemporaries(path);
     std::random_device seed;
     std::mt19937 random(seed());
     temporary = TemporaryNameBeside(path, random);
@@ -172,6 +220,17 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
   }
 }
 
+bool CanWriteInFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  return std::filesystem::is_directory(folder, error);
+}
+
 #endif
+
+bool MakeFolders(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return std::filesystem::is_directory(folder, error);
+}
 
 }  // namespace tripfield

@@ -15,8 +15,17 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 
 // Writes the bytes beside the file (same folder, a temporary name), flushes them to the disk and
 // only then moves them over `path`, so a full disk or a crash midway leaves the old file whole. A
-// symbolic link at `path` is itself replaced, not written through. On any failure the temporary
-// is removed and the result is false; never throws.
+// symbolic link at `path` is itself replaced, not written through. A file that may not be
+// written (its mode forbids it, for root too) is left alone and the result is false; a replaced
+// file keeps its permissions. Temporaries of this file that an earlier run left behind (a crash
+// mid-write) are removed first, once they are a minute old. On any failure the temporary is
+// removed and the result is false; never throws.
 bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
+
+// Whether this process may create files in `folder`.
+bool CanWriteInFolder(const std::filesystem::path& folder);
+
+// Creates `folder` and the folders above it that are missing; true when it is there after.
+bool MakeFolders(const std::filesystem::path& folder);
 
 }  // namespace tripfield

@@ -52,6 +52,9 @@ class Platform {
 
   // Folder of the running executable, with the platform's separator at its end.
   virtual std::string ExecutableFolder() = 0;
+  // This user's own folder for the game's files when the program's folder cannot take them,
+  // ending in the separator; empty when the user has none.
+  virtual std::string UserDataFolder() { return ""; }
 };
 
 }  // namespace tripfield

@@ -18,6 +18,7 @@
 #include "platform/box_termination.h"
 #include "platform/dialog_program.h"
 #include "platform/sdl_key_map.h"
+#include "platform/user_data_folder.h"
 
 namespace tripfield {
 
@@ -261,6 +262,10 @@ std::string SdlPlatform::ExecutableFolder() {
   if (!error) return NormalizeAppPath(exe.parent_path().string());
   std::filesystem::path current = std::filesystem::current_path(error);
   return NormalizeAppPath(error ? std::string(".") : current.string());
+}
+
+std::string SdlPlatform::UserDataFolder() {
+  return tripfield::UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 }  // namespace tripfield

@@ -36,6 +36,7 @@ class SdlPlatform : public Platform {
   float Rnd() override;
   void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
   std::string ExecutableFolder() override;
+  std::string UserDataFolder() override;
 
   // The window, for tests and for message boxes; it exists from Create on, hidden until
   // ShowWindow.

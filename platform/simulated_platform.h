@@ -42,6 +42,7 @@ class SimulatedPlatform : public Platform {
   // Values that Rnd hands out first, in order; after them the seeded generator takes over.
   void ScriptRandom(std::vector<float> values);
   void SetExecutableFolder(std::string folder) { folder_ = std::move(folder); }
+  void SetUserDataFolder(std::string folder) { userDataFolder_ = std::move(folder); }
   // When the program waits for an event and nothing is scheduled for this long, the window is
   // closed, so that a scenario that runs out of keys ends.
   void SetIdleLimit(double seconds) { idleLimit_ = seconds; }
@@ -67,6 +68,7 @@ class SimulatedPlatform : public Platform {
   float Rnd() override;
   void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
   std::string ExecutableFolder() override { return folder_; }
+  std::string UserDataFolder() override { return userDataFolder_; }
 
  private:
   struct Event {
@@ -91,6 +93,7 @@ class SimulatedPlatform : public Platform {
   RandomGenerator random_;
   std::vector<MessageRecord> messages_;
   std::string folder_ = "/";
+  std::string userDataFolder_;  // none, so that no test writes into a home folder
   std::string caption_;
   double idleLimit_ = 3600.0;
   double idle_ = 0;  // virtual seconds waited with nothing scheduled

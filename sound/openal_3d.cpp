@@ -1,6 +1,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "sound/device_rules.h"
 #include "sound/openal_device.h"
 #include "sound/openal_state.h"
 
@@ -8,37 +9,10 @@ namespace tripfield {
 
 namespace {
 
-// DirectSound's limits of the listener's factors.
-constexpr float MaxRolloffFactor = 10.0f;
+using device_rules::ValidApply;
 
-bool ValidApply(std::int32_t apply) {
-  return apply == DS3D_IMMEDIATE || apply == DS3D_DEFERRED;
-}
-
-// Beyond this OpenAL's single-precision distance arithmetic overflows into NaN, which would
-// silence the whole mix.
-constexpr float MaxCoordinate = 1e18f;
-
-bool Usable(float value) {
-  return std::isfinite(value) && std::fabs(value) <= MaxCoordinate;
-}
 bool Usable(const Vec3& v) {
-  return Usable(v.x) && Usable(v.y) && Usable(v.z);
-}
-
-float Length(const Vec3& v) {
-  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
-// OpenAL builds the listener's axes from these two; parallel or empty ones would give it none.
-bool ValidOrientation(const Vec3& front, const Vec3& top) {
-  if (!Usable(front) || !Usable(top)) return false;
-  const float frontLength = Length(front);
-  const float topLength = Length(top);
-  if (!(frontLength > 0.0f) || !(topLength > 0.0f)) return false;
-  const Vec3 cross{front.y * top.z - front.z * top.y, front.z * top.x - front.x * top.z,
-                   front.x * top.y - front.y * top.x};
-  return Length(cross) > 1e-6f * frontLength * topLength;
+  return device_rules::UsablePoint(v.x, v.y, v.z);
 }
 
 template <typename T>
@@ -75,7 +49,7 @@ ListenerRef OpenAlDevice::GetDirectSound3DListener(BufferRef primary) {
 bool OpenAlDevice::SetDistanceFactor(ListenerRef listener, float factor, std::int32_t apply) {
   OpenAlState& s = *state_;
   if (!s.IsListener(listener) || !ValidApply(apply)) return false;
-  if (!std::isfinite(factor) || !(factor > 0.0f) || !s.MakeCurrent()) return false;
+  if (!device_rules::ValidDistanceFactor(factor) || !s.MakeCurrent()) return false;
   if (apply == DS3D_DEFERRED) {
     s.listener.pendingDistanceFactor = factor;
     return true;
@@ -89,7 +63,7 @@ bool OpenAlDevice::SetDistanceFactor(ListenerRef listener, float factor, std::in
 bool OpenAlDevice::SetRolloffFactor(ListenerRef listener, float factor, std::int32_t apply) {
   OpenAlState& s = *state_;
   if (!s.IsListener(listener) || !ValidApply(apply)) return false;
-  if (!(factor >= 0.0f && factor <= MaxRolloffFactor) || !s.MakeCurrent()) return false;
+  if (!device_rules::ValidRolloffFactor(factor) || !s.MakeCurrent()) return false;
   if (apply == DS3D_DEFERRED) {
     s.listener.pendingRolloffFactor = factor;
     return true;
@@ -122,7 +96,8 @@ bool OpenAlDevice::SetListenerOrientation(ListenerRef listener, float frontX, fl
   OpenAlState& s = *state_;
   const Vec3 front{frontX, frontY, frontZ};
   const Vec3 top{topX, topY, topZ};
-  if (!s.IsListener(listener) || !ValidApply(apply) || !ValidOrientation(front, top)) {
+  if (!s.IsListener(listener) || !ValidApply(apply) ||
+      !device_rules::ValidOrientation(frontX, frontY, frontZ, topX, topY, topZ)) {
     return false;
   }
   if (!s.MakeCurrent()) return false;
@@ -191,7 +166,7 @@ bool OpenAlDevice::SetPosition(Buffer3DRef buffer3D, float x, float y, float z,
 }
 
 bool OpenAlDevice::SetMinDistance(Buffer3DRef buffer3D, float distance, std::int32_t apply) {
-  if (!ValidApply(apply) || !Usable(distance) || !(distance > 0.0f)) return false;
+  if (!ValidApply(apply) || !device_rules::ValidMinDistance(distance)) return false;
   SoundBuffer* b = state_->Find(buffer3D);
   if (!b) return false;
   if (apply == DS3D_DEFERRED) {

@@ -1,3 +1,4 @@
+#include "sound/device_rules.h"
 #include "sound/openal_device.h"
 #include "sound/openal_pan.h"
 #include "sound/openal_state.h"
@@ -16,17 +17,6 @@ void PlaceRelative(ALuint source, float x, float z, float gain) {
 // Several sources of one buffer must start, stop and jump together, in one mix.
 ALsizei Count(const SoundBuffer& buffer) {
   return static_cast<ALsizei>(buffer.sources.size());
-}
-
-bool ValidPrimaryFormat(const WaveFormat& format) {
-  if (format.FormatTag != WAVE_FORMAT_PCM) return false;
-  if (format.Channels != 1 && format.Channels != 2) return false;
-  if (format.BitsPerSample != 8 && format.BitsPerSample != 16) return false;
-  if (format.SamplesPerSec < DSBFREQUENCY_MIN || format.SamplesPerSec > DSBFREQUENCY_MAX) {
-    return false;
-  }
-  if (format.BlockAlign != format.Channels * format.BitsPerSample / 8) return false;
-  return format.AvgBytesPerSec == format.SamplesPerSec * format.BlockAlign;
 }
 
 }  // namespace
@@ -66,7 +56,7 @@ void ApplyMix(const SoundBuffer& buffer, const ListenerState& listener) {
 }
 
 bool OpenAlDevice::Play(BufferRef buffer, std::uint32_t flags) {
-  if ((flags & ~DSBPLAY_LOOPING) != 0) return false;
+  if (!device_rules::ValidPlayFlags(flags)) return false;
   if (state_->IsPrimary(buffer)) {
     // DirectSound plays a primary buffer only as a loop; OpenAL mixes all along.
     if (flags != DSBPLAY_LOOPING) return false;
@@ -109,9 +99,11 @@ std::optional<std::uint32_t> OpenAlDevice::GetStatus(BufferRef buffer) {
 
 bool OpenAlDevice::SetCurrentPosition(BufferRef buffer, std::uint32_t offset) {
   SoundBuffer* b = state_->Find(buffer);
-  if (!b || offset >= b->samples->bytes) return false;
-  // Counted in frames, so that it means the same for a stereo file split in two or downmixed.
-  const auto frame = static_cast<ALint>(offset / b->samples->blockAlign);
+  const std::optional<std::uint64_t> at = b ? b->samples->file.FrameAt(offset) : std::nullopt;
+  if (!at) return false;
+  // Counted in frames, so that it means the same for a stereo file split in two or downmixed,
+  // and for a file converted to 16 bits.
+  const auto frame = static_cast<ALint>(*at);
   // A playing or paused source jumps at once; a stopped one keeps the offset for its next play.
   const bool regroup = b->sources.size() > 1 && SourceState(*b) == AL_PLAYING;
   if (regroup) alSourcePausev(Count(*b), b->sources.data());
@@ -123,8 +115,9 @@ bool OpenAlDevice::SetCurrentPosition(BufferRef buffer, std::uint32_t offset) {
 
 bool OpenAlDevice::SetVolume(BufferRef buffer, std::int32_t volume) {
   SoundBuffer* b = state_->Find(buffer);
-  if (!b || (b->flags & DSBCAPS_CTRLVOLUME) == 0) return false;
-  if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return false;
+  if (!b || (b->flags & DSBCAPS_CTRLVOLUME) == 0 || !device_rules::ValidVolume(volume)) {
+    return false;
+  }
   b->volume = volume;
   ApplyMix(*b, state_->listener);
   return AlOk();
@@ -132,8 +125,7 @@ bool OpenAlDevice::SetVolume(BufferRef buffer, std::int32_t volume) {
 
 bool OpenAlDevice::SetPan(BufferRef buffer, std::int32_t pan) {
   SoundBuffer* b = state_->Find(buffer);
-  if (!b || (b->flags & DSBCAPS_CTRLPAN) == 0) return false;
-  if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return false;
+  if (!b || (b->flags & DSBCAPS_CTRLPAN) == 0 || !device_rules::ValidPan(pan)) return false;
   // Kept but not heard while the buffer is placed in 3D, as with DirectSound's 3D buffers.
   b->pan = pan;
   ApplyMix(*b, state_->listener);
@@ -142,14 +134,11 @@ bool OpenAlDevice::SetPan(BufferRef buffer, std::int32_t pan) {
 
 bool OpenAlDevice::SetFrequency(BufferRef buffer, std::int32_t frequency) {
   SoundBuffer* b = state_->Find(buffer);
-  if (!b || (b->flags & DSBCAPS_CTRLFREQUENCY) == 0) return false;
-  if (frequency == DSBFREQUENCY_ORIGINAL) {
-    b->frequency = static_cast<std::uint32_t>(b->samples->sampleRate);
-  } else if (frequency >= DSBFREQUENCY_MIN && frequency <= DSBFREQUENCY_MAX) {
-    b->frequency = static_cast<std::uint32_t>(frequency);
-  } else {
+  if (!b || (b->flags & DSBCAPS_CTRLFREQUENCY) == 0 || !device_rules::ValidFrequency(frequency)) {
     return false;
   }
+  b->frequency = static_cast<std::uint32_t>(
+      frequency == DSBFREQUENCY_ORIGINAL ? b->samples->sampleRate : frequency);
   ApplyMix(*b, state_->listener);
   return AlOk();
 }
@@ -161,7 +150,7 @@ std::optional<std::uint32_t> OpenAlDevice::GetFrequency(BufferRef buffer) {
 }
 
 bool OpenAlDevice::SetFormat(BufferRef primary, const WaveFormat& format) {
-  if (!state_->IsPrimary(primary) || !ValidPrimaryFormat(format)) return false;
+  if (!state_->IsPrimary(primary) || !device_rules::ValidPrimaryFormat(format)) return false;
   // OpenAL Soft chooses its own mix format; the record is kept for what it asked.
   state_->primaryFormat = format;
   return true;

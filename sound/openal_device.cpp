@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/device_rules.h"
 #include "sound/openal_state.h"
 #include "sound/wave_decoder.h"
 
@@ -18,12 +19,6 @@ constexpr ALCint MonoSources = 512;
 // OpenAL Soft fades in a sound started at an offset over one mix; mixing the loopback in short
 // steps keeps that fade within a real device's period (1024 frames).
 constexpr int RenderChunkFrames = 256;
-
-constexpr std::uint32_t KnownBufferFlags =
-    DSBCAPS_PRIMARYBUFFER | DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE | DSBCAPS_CTRL3D |
-    DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
-constexpr std::int32_t DSSCL_NORMAL = 1;
-constexpr std::int32_t DSSCL_WRITEPRIMARY = 4;
 
 }  // namespace
 
@@ -67,10 +62,13 @@ OpenAlDevice::OpenAlDevice(std::optional<int> loopbackRate)
 
 OpenAlDevice::~OpenAlDevice() = default;
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::CreateLoopback(int sampleRate) {
+std::unique_ptr<OpenAlDevice> OpenAlDevice::CreateLoopback(int sampleRate,
+                                                           std::uint64_t sampleBudgetBytes) {
   if (sampleRate < MinLoopbackRate || sampleRate > MaxLoopbackRate) return nullptr;
   if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
-  return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(sampleRate));
+  std::unique_ptr<OpenAlDevice> device(new OpenAlDevice(sampleRate));
+  device->state_->budget = SampleBudget(sampleBudgetBytes);
+  return device;
 }
 
 std::vector<float> OpenAlDevice::Render(int frames) {
@@ -141,9 +139,7 @@ DeviceRef OpenAlDevice::DirectSoundCreate(RootRef root, const std::string& devic
 }
 
 bool OpenAlDevice::SetCooperativeLevel(DeviceRef device, std::int32_t level) {
-  if (!state_->HasDevice(device) || level < DSSCL_NORMAL || level > DSSCL_WRITEPRIMARY) {
-    return false;
-  }
+  if (!state_->HasDevice(device) || !device_rules::ValidCooperativeLevel(level)) return false;
   state_->cooperativeLevel = level;
   return true;
 }
@@ -153,10 +149,7 @@ BufferRef OpenAlDevice::CreateSoundBuffer(DeviceRef device, const BufferDesc& de
   OpenAlState& s = *state_;
   // A secondary buffer needs a size, which the description does not carry: only files make
   // secondary buffers here.
-  if (!s.HasDevice(device) || (desc.Flags & ~KnownBufferFlags) != 0 ||
-      (desc.Flags & DSBCAPS_PRIMARYBUFFER) == 0) {
-    return {};
-  }
+  if (!s.HasDevice(device) || !device_rules::ValidBufferFlags(desc.Flags, true)) return {};
   if (s.primaryId == 0) {
     s.primaryId = s.NewId();
     s.primaryFlags = desc.Flags;
@@ -169,15 +162,17 @@ BufferRef OpenAlDevice::CreateSoundBufferFromFile(DeviceRef device, const std::s
                                                   const BufferDesc& desc,
                                                   const WaveFormat& /*format*/) {
   OpenAlState& s = *state_;
-  if (!s.HasDevice(device) || (desc.Flags & ~KnownBufferFlags) != 0 ||
-      (desc.Flags & DSBCAPS_PRIMARYBUFFER) != 0) {
-    return {};
-  }
+  if (!s.HasDevice(device) || !device_rules::ValidBufferFlags(desc.Flags, false)) return {};
   if (!s.MakeCurrent()) return {};
   const bool toMono = (desc.Flags & DSBCAPS_CTRL3D) != 0;
   auto samples = s.recent.Find(path, toMono);
   if (!samples) {
-    const DecodeResult decoded = DecodeWaveFile(path);
+    DecodeResult decoded = DecodeWaveFile(path, &s.budget);
+    if (decoded.overBudget) {
+      // Samples kept only for a later load give way to one wanted now.
+      s.recent.DropUnused();
+      decoded = DecodeWaveFile(path, &s.budget);
+    }
     if (!decoded.wave) return {};
     samples = MakeAlSamples(*decoded.wave, toMono);
     if (!samples) return {};

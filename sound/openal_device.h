@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sound/audio_device.h"
+#include "sound/sample_budget.h"
 
 namespace tripfield {
 
@@ -29,8 +30,9 @@ class OpenAlDevice : public AudioDevice {
 
   // A device whose DirectSoundCreate opens OpenAL Soft's loopback device: stereo float output at
   // `sampleRate`, without HRTF or limiter, mixed only when Render asks. Null when OpenAL Soft
-  // offers no loopback or the rate is unusable.
-  static std::unique_ptr<OpenAlDevice> CreateLoopback(int sampleRate);
+  // offers no loopback or the rate is unusable. Its decoded samples share `sampleBudgetBytes`.
+  static std::unique_ptr<OpenAlDevice> CreateLoopback(
+      int sampleRate, std::uint64_t sampleBudgetBytes = DecodedSampleBudgetBytes);
   // The next `frames` frames of the loopback mix, interleaved left and right; empty when this is
   // not an open loopback device.
   std::vector<float> Render(int frames);

@@ -40,6 +40,14 @@ std::shared_ptr<const AlSamples> SampleCache::Find(const std::string& path, bool
   return it->second.samples;
 }
 
+void SampleCache::DropUnused() {
+  std::erase_if(entries_, [&](const auto& entry) {
+    const bool unused = entry.second.samples.use_count() == 1;
+    if (unused) bytes_ -= entry.second.samples->bytes;
+    return unused;
+  });
+}
+
 void SampleCache::Keep(const std::string& path, bool toMono,
                        std::shared_ptr<const AlSamples> samples) {
   const std::optional<FileStamp> stamp = Stamp(path);

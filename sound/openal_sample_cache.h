@@ -21,6 +21,8 @@ class SampleCache {
  public:
   std::shared_ptr<const AlSamples> Find(const std::string& path, bool toMono);
   void Keep(const std::string& path, bool toMono, std::shared_ptr<const AlSamples> samples);
+  // Frees the AL buffers that no live buffer uses; the context must be current.
+  void DropUnused();
   // Frees every AL buffer held here; the context must be current.
   void Clear() {
     entries_.clear();

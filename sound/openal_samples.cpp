@@ -32,9 +32,9 @@ std::vector<std::uint8_t> Extract(const DecodedWave& wave, int channel) {
   const std::size_t frames = wave.Frames();
   const int first = channel < 0 ? 0 : channel;
   const int count = channel < 0 ? wave.channels : 1;
-  std::vector<std::uint8_t> out;
+  // Sized at construction: a resize from empty trips GCC's -Wnull-dereference at -O3.
+  std::vector<std::uint8_t> out(wave.bitsPerSample == 8 ? frames : frames * 2);
   if (wave.bitsPerSample == 8) {
-    out.resize(frames);
     for (std::size_t f = 0; f < frames; ++f) {
       int sum = 0;
       for (int c = first; c < first + count; ++c)
@@ -42,7 +42,6 @@ std::vector<std::uint8_t> Extract(const DecodedWave& wave, int channel) {
       out[f] = static_cast<std::uint8_t>(sum / count + 128);
     }
   } else {
-    out.resize(frames * 2);
     for (std::size_t f = 0; f < frames; ++f) {
       int sum = 0;
       for (int c = first; c < first + count; ++c)
@@ -74,8 +73,9 @@ std::shared_ptr<const AlSamples> MakeAlSamples(const DecodedWave& wave, bool toM
 
   auto samples = std::make_shared<AlSamples>();
   samples->sampleRate = wave.sampleRate;
-  samples->blockAlign = static_cast<std::uint32_t>(wave.BlockAlign());
+  samples->file = wave.file;
   samples->bytes = static_cast<std::uint32_t>(wave.data.size());
+  samples->claim = wave.claim;
 
   const bool split = wave.channels == 2 && !toMono;
   const ALenum format = wave.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;

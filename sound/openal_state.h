@@ -35,8 +35,9 @@ struct Vec3 {
 struct AlSamples {
   std::vector<ALuint> channels;
   int sampleRate = 0;
-  std::uint32_t blockAlign = 0;  // of the file's own data: byte offsets count in it
-  std::uint32_t bytes = 0;
+  FileFrames file;          // byte offsets count in the file's own frames
+  std::uint32_t bytes = 0;  // held by OpenAL
+  SampleBudget::Claim claim;
 
   AlSamples() = default;
   AlSamples(const AlSamples&) = delete;
@@ -100,6 +101,7 @@ struct OpenAlState {
   ListenerState listener;
 
   std::map<std::uint32_t, std::unique_ptr<SoundBuffer>> buffers;
+  SampleBudget budget;
   SampleCache recent;
   std::map<std::uint32_t, std::uint32_t> buffers3D;  // 3D handle -> its buffer
 

@@ -108,8 +108,11 @@ std::int16_t Form1::PlaySound(const std::string& waveFileIn, std::int16_t Volume
       if (state.CurSlot > limit) state.CurSlot = 1;
       const auto cur = static_cast<std::size_t>(state.CurSlot);
       const std::int16_t protection = state.SlotProtection[cur];
-      const bool free = !state.SlotBuffer[cur] || (!IsPlaying(state.CurSlot) &&
-                                                   protection < ProtectionNever && protection <= t);
+      // The copy is made from F's buffer, so F itself is never freed for it.
+      const bool free =
+          state.CurSlot != F &&
+          (!state.SlotBuffer[cur] ||
+           (!IsPlaying(state.CurSlot) && protection < ProtectionNever && protection <= t));
       if (free) {
         std::int16_t copy = state.CurSlot;
         DeleteSound(copy);

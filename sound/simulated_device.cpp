@@ -1,9 +1,14 @@
 #include "sound/simulated_device.h"
 
 #include <cmath>
+#include <system_error>
 #include <utility>
 
+#include "sound/device_rules.h"
+
 namespace tripfield {
+
+using namespace device_rules;
 
 namespace {
 
@@ -13,6 +18,16 @@ bool IsQuery(const std::string& name) {
 }
 
 }  // namespace
+
+std::optional<SimulatedDevice::FileStamp> SimulatedDevice::StampOf(const std::string& path) {
+  std::error_code error;
+  FileStamp stamp;
+  stamp.size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  stamp.changed = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  return stamp;
+}
 
 std::vector<SimulatedDevice::Call> SimulatedDevice::CallsNamed(const std::string& name) const {
   std::vector<Call> found;
@@ -42,29 +57,27 @@ SimulatedDevice::Buffer* SimulatedDevice::Find(BufferRef buffer) {
 void SimulatedDevice::Advance(Buffer& b) {
   if (!b.playing) return;
   const double now = clock_.Now();
-  const auto block = static_cast<std::uint64_t>(b.wave->BlockAlign());
-  const auto size = static_cast<std::uint64_t>(b.wave->data.size());
+  const auto total = static_cast<std::uint64_t>(b.wave->Frames());
   // The margin keeps a wake at a sound's computed end from landing a hair before it.
   const auto frames =
       static_cast<std::uint64_t>(std::floor((now - b.startedAt) * b.frequency + 1e-6));
-  const std::uint64_t reached = b.position + frames * block;
+  const std::uint64_t reached = b.frame + frames;
 
-  if (reached < size) return;
+  if (reached < total) return;
   if (b.looping) {
-    b.position = static_cast<std::uint32_t>(reached % size);
+    b.frame = reached % total;
     b.startedAt = now;
   } else {
     // A sound that plays to its end stops there, and the next play starts from the beginning.
     b.playing = false;
-    b.position = 0;
+    b.frame = 0;
   }
 }
 
-std::uint32_t SimulatedDevice::PlayedTo(const Buffer& b) const {
-  const auto block = static_cast<std::uint64_t>(b.wave->BlockAlign());
+std::uint64_t SimulatedDevice::PlayedTo(const Buffer& b) const {
   const auto frames =
       static_cast<std::uint64_t>(std::floor((clock_.Now() - b.startedAt) * b.frequency));
-  return static_cast<std::uint32_t>((b.position + frames * block) % b.wave->data.size());
+  return (b.frame + frames) % b.wave->Frames();
 }
 
 std::optional<SimulatedDevice::BufferView> SimulatedDevice::View(BufferRef buffer) {
@@ -74,8 +87,11 @@ std::optional<SimulatedDevice::BufferView> SimulatedDevice::View(BufferRef buffe
   bool has3D = false;
   for (const auto& [id, b3] : buffers3D_)
     has3D = has3D || b3.buffer == buffer.id;
-  return BufferView{b->path,     b->desc,    b->volume,  b->pan, b->frequency,
-                    b->position, b->playing, b->looping, has3D,  b->wave->data.size()};
+  return BufferView{b->path,      b->desc,
+                    b->volume,    b->pan,
+                    b->frequency, static_cast<std::uint32_t>(b->wave->file.OffsetOf(b->frame)),
+                    b->playing,   b->looping,
+                    has3D,        static_cast<std::size_t>(b->wave->file.bytes)};
 }
 
 std::optional<double> SimulatedDevice::NextEndTime() {
@@ -83,8 +99,7 @@ std::optional<double> SimulatedDevice::NextEndTime() {
   for (auto& [id, b] : buffers_) {
     Advance(b);
     if (!b.playing || b.looping || b.frequency <= 0) continue;
-    const double frames =
-        static_cast<double>(b.wave->data.size() - b.position) / b.wave->BlockAlign();
+    const auto frames = static_cast<double>(b.wave->Frames() - b.frame);
     const double end = b.startedAt + frames / b.frequency;
     if (!next || end < *next) next = end;
   }
@@ -99,26 +114,30 @@ RootRef SimulatedDevice::CreateRoot() {
 }
 
 DeviceRef SimulatedDevice::DirectSoundCreate(RootRef root, const std::string&) {
-  if (!Enter("DirectSoundCreate", root.id, {}, roots_.count(root.id) != 0 && !noCard_)) return {};
+  // One output device, as on OpenAL Soft.
+  if (!Enter("DirectSoundCreate", root.id, {},
+             roots_.count(root.id) != 0 && !noCard_ && devices_.empty())) {
+    return {};
+  }
   DeviceRef device{NewId()};
   devices_.insert(device.id);
   return device;
 }
 
 bool SimulatedDevice::SetCooperativeLevel(DeviceRef device, std::int32_t level) {
-  return Enter("SetCooperativeLevel", device.id, {double(level)}, devices_.count(device.id) != 0);
+  return Enter("SetCooperativeLevel", device.id, {double(level)},
+               devices_.count(device.id) != 0 && ValidCooperativeLevel(level));
 }
 
 BufferRef SimulatedDevice::CreateSoundBuffer(DeviceRef device, const BufferDesc& desc,
                                              const WaveFormat&) {
-  const bool primary = (desc.Flags & DSBCAPS_PRIMARYBUFFER) != 0;
   if (!Enter("CreateSoundBuffer", device.id, {double(desc.Flags)},
-             devices_.count(device.id) != 0 && primary)) {
+             devices_.count(device.id) != 0 && ValidBufferFlags(desc.Flags, true))) {
     return {};
   }
-  BufferRef buffer{NewId()};
-  primaries_.insert(buffer.id);
-  return buffer;
+  // There is one primary buffer, with the flags it was first asked with.
+  if (primary_.id == 0) primary_ = Primary{NewId(), desc.Flags, false};
+  return BufferRef{primary_.id};
 }
 
 BufferRef SimulatedDevice::CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
@@ -127,17 +146,25 @@ BufferRef SimulatedDevice::CreateSoundBufferFromFile(DeviceRef device, const std
   if (!Enter("CreateSoundBufferFromFile", device.id,
              {double(desc.Flags), double(format.BlockAlign), double(format.AvgBytesPerSec),
               double(format.Size)},
-             devices_.count(device.id) != 0)) {
+             devices_.count(device.id) != 0 && ValidBufferFlags(desc.Flags, false))) {
     return {};
   }
   ++filesRead_;
-  DecodeResult decoded = DecodeWaveFile(path);
-  if (!decoded.wave) {
-    calls_.back().ok = false;
-    return {};
+  // As on OpenAL, buffers loaded from one unchanged file share its samples and their budget.
+  const std::optional<FileStamp> stamp = StampOf(path);
+  Loaded& loaded = loaded_[path];
+  std::shared_ptr<const DecodedWave> wave = loaded.wave.lock();
+  if (!wave || !stamp || loaded.stamp != *stamp) {
+    DecodeResult decoded = DecodeWaveFile(path, &budget_);
+    if (!decoded.wave) {
+      calls_.back().ok = false;
+      return {};
+    }
+    wave = std::make_shared<const DecodedWave>(std::move(*decoded.wave));
+    loaded = Loaded{wave, stamp.value_or(FileStamp{})};
   }
   Buffer b;
-  b.wave = std::make_shared<const DecodedWave>(std::move(*decoded.wave));
+  b.wave = std::move(wave);
   b.path = path;
   b.desc = desc;
   b.frequency = b.wave->sampleRate;
@@ -166,7 +193,11 @@ BufferRef SimulatedDevice::DuplicateSoundBuffer(DeviceRef device, BufferRef orig
 
 void SimulatedDevice::Release(BufferRef buffer) {
   Buffer* b = Find(buffer);
-  if (!Enter("Release", buffer.id, {}, b != nullptr)) return;
+  if (!Enter("Release", buffer.id, {}, b != nullptr || IsPrimary(buffer))) return;
+  if (IsPrimary(buffer)) {
+    primary_ = {};
+    return;
+  }
   Advance(*b);
   if (b->playing && observer_) observer_(Event::Stopped, buffer, *View(buffer));
   buffers_.erase(buffer.id);
@@ -174,10 +205,15 @@ void SimulatedDevice::Release(BufferRef buffer) {
 }
 
 bool SimulatedDevice::Play(BufferRef buffer, std::uint32_t flags) {
-  const bool primary = primaries_.count(buffer.id) != 0;
+  const bool primary = IsPrimary(buffer);
   Buffer* b = Find(buffer);
-  if (!Enter("Play", buffer.id, {double(flags)}, primary || b != nullptr)) return false;
-  if (primary) return true;
+  // A primary buffer plays only as a loop.
+  const bool valid = ValidPlayFlags(flags) && (primary ? flags == DSBPLAY_LOOPING : b != nullptr);
+  if (!Enter("Play", buffer.id, {double(flags)}, valid)) return false;
+  if (primary) {
+    primary_.playing = true;
+    return true;
+  }
   Advance(*b);
   b->looping = (flags & DSBPLAY_LOOPING) != 0;
   if (!b->playing) {
@@ -190,10 +226,14 @@ bool SimulatedDevice::Play(BufferRef buffer, std::uint32_t flags) {
 
 bool SimulatedDevice::Stop(BufferRef buffer) {
   Buffer* b = Find(buffer);
-  if (!Enter("Stop", buffer.id, {}, b != nullptr)) return false;
+  if (!Enter("Stop", buffer.id, {}, b != nullptr || IsPrimary(buffer))) return false;
+  if (IsPrimary(buffer)) {
+    primary_.playing = false;
+    return true;
+  }
   Advance(*b);
   if (b->playing) {
-    b->position = PlayedTo(*b);
+    b->frame = PlayedTo(*b);
     b->playing = false;
     if (observer_) observer_(Event::Stopped, buffer, *View(buffer));
   }
@@ -202,19 +242,19 @@ bool SimulatedDevice::Stop(BufferRef buffer) {
 
 std::optional<std::uint32_t> SimulatedDevice::GetStatus(BufferRef buffer) {
   Buffer* b = Find(buffer);
-  if (!Enter("GetStatus", buffer.id, {}, b != nullptr)) return std::nullopt;
+  if (!Enter("GetStatus", buffer.id, {}, b != nullptr || IsPrimary(buffer))) return std::nullopt;
+  if (IsPrimary(buffer)) return primary_.playing ? DSBSTATUS_PLAYING : 0u;
   Advance(*b);
   return b->playing ? DSBSTATUS_PLAYING : 0u;
 }
 
 bool SimulatedDevice::SetCurrentPosition(BufferRef buffer, std::uint32_t offset) {
   Buffer* b = Find(buffer);
-  if (!Enter("SetCurrentPosition", buffer.id, {double(offset)},
-             b != nullptr && offset < b->wave->data.size())) {
-    return false;
-  }
+  const std::optional<std::uint64_t> frame =
+      b != nullptr ? b->wave->file.FrameAt(offset) : std::nullopt;
+  if (!Enter("SetCurrentPosition", buffer.id, {double(offset)}, frame.has_value())) return false;
   Advance(*b);
-  b->position = offset;
+  b->frame = *frame;
   b->startedAt = clock_.Now();
   return true;
 }
@@ -222,8 +262,7 @@ bool SimulatedDevice::SetCurrentPosition(BufferRef buffer, std::uint32_t offset)
 bool SimulatedDevice::SetVolume(BufferRef buffer, std::int32_t volume) {
   Buffer* b = Find(buffer);
   if (!Enter("SetVolume", buffer.id, {double(volume)},
-             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLVOLUME) != 0 && volume >= DSBVOLUME_MIN &&
-                 volume <= DSBVOLUME_MAX)) {
+             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLVOLUME) != 0 && ValidVolume(volume))) {
     return false;
   }
   b->volume = volume;
@@ -233,8 +272,7 @@ bool SimulatedDevice::SetVolume(BufferRef buffer, std::int32_t volume) {
 bool SimulatedDevice::SetPan(BufferRef buffer, std::int32_t pan) {
   Buffer* b = Find(buffer);
   if (!Enter("SetPan", buffer.id, {double(pan)},
-             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLPAN) != 0 && pan >= DSBPAN_LEFT &&
-                 pan <= DSBPAN_RIGHT)) {
+             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLPAN) != 0 && ValidPan(pan))) {
     return false;
   }
   b->pan = pan;
@@ -243,16 +281,15 @@ bool SimulatedDevice::SetPan(BufferRef buffer, std::int32_t pan) {
 
 bool SimulatedDevice::SetFrequency(BufferRef buffer, std::int32_t frequency) {
   Buffer* b = Find(buffer);
-  const bool inRange = frequency == DSBFREQUENCY_ORIGINAL ||
-                       (frequency >= DSBFREQUENCY_MIN && frequency <= DSBFREQUENCY_MAX);
   if (!Enter("SetFrequency", buffer.id, {double(frequency)},
-             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLFREQUENCY) != 0 && inRange)) {
+             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLFREQUENCY) != 0 &&
+                 ValidFrequency(frequency))) {
     return false;
   }
   // The position so far was reached at the old rate.
   Advance(*b);
   if (b->playing) {
-    b->position = PlayedTo(*b);
+    b->frame = PlayedTo(*b);
     b->startedAt = clock_.Now();
   }
   b->frequency = frequency == DSBFREQUENCY_ORIGINAL ? b->wave->sampleRate : frequency;
@@ -261,7 +298,10 @@ bool SimulatedDevice::SetFrequency(BufferRef buffer, std::int32_t frequency) {
 
 std::optional<std::uint32_t> SimulatedDevice::GetFrequency(BufferRef buffer) {
   Buffer* b = Find(buffer);
-  if (!Enter("GetFrequency", buffer.id, {}, b != nullptr)) return std::nullopt;
+  if (!Enter("GetFrequency", buffer.id, {},
+             b != nullptr && (b->desc.Flags & DSBCAPS_CTRLFREQUENCY) != 0)) {
+    return std::nullopt;
+  }
   return static_cast<std::uint32_t>(b->frequency);
 }
 
@@ -269,32 +309,32 @@ bool SimulatedDevice::SetFormat(BufferRef primary, const WaveFormat& format) {
   return Enter(
       "SetFormat", primary.id,
       {double(format.Channels), double(format.SamplesPerSec), double(format.BitsPerSample)},
-      primaries_.count(primary.id) != 0);
+      IsPrimary(primary) && ValidPrimaryFormat(format));
 }
 
 ListenerRef SimulatedDevice::GetDirectSound3DListener(BufferRef primary) {
-  if (!Enter("GetDirectSound3DListener", primary.id, {}, primaries_.count(primary.id) != 0)) {
+  if (!Enter("GetDirectSound3DListener", primary.id, {},
+             IsPrimary(primary) && (primary_.flags & DSBCAPS_CTRL3D) != 0)) {
     return {};
   }
-  ListenerRef listener{NewId()};
-  listeners_.insert(listener.id);
-  return listener;
+  if (listener_ == 0) listener_ = NewId();
+  return ListenerRef{listener_};
 }
 
 bool SimulatedDevice::SetDistanceFactor(ListenerRef listener, float factor, std::int32_t apply) {
   return Enter("SetDistanceFactor", listener.id, {double(factor), double(apply)},
-               listeners_.count(listener.id) != 0);
+               IsListener(listener) && ValidApply(apply) && ValidDistanceFactor(factor));
 }
 
 bool SimulatedDevice::SetRolloffFactor(ListenerRef listener, float factor, std::int32_t apply) {
   return Enter("SetRolloffFactor", listener.id, {double(factor), double(apply)},
-               listeners_.count(listener.id) != 0);
+               IsListener(listener) && ValidApply(apply) && ValidRolloffFactor(factor));
 }
 
 bool SimulatedDevice::SetListenerPosition(ListenerRef listener, float x, float y, float z,
                                           std::int32_t apply) {
   if (!Enter("SetListenerPosition", listener.id, {x, y, z, double(apply)},
-             listeners_.count(listener.id) != 0)) {
+             IsListener(listener) && ValidApply(apply) && UsablePoint(x, y, z))) {
     return false;
   }
   if (apply == DS3D_IMMEDIATE) {
@@ -310,16 +350,20 @@ bool SimulatedDevice::SetListenerOrientation(ListenerRef listener, float frontX,
                                              std::int32_t apply) {
   return Enter("SetListenerOrientation", listener.id,
                {frontX, frontY, frontZ, topX, topY, topZ, double(apply)},
-               listeners_.count(listener.id) != 0);
+               IsListener(listener) && ValidApply(apply) &&
+                   ValidOrientation(frontX, frontY, frontZ, topX, topY, topZ));
 }
 
 bool SimulatedDevice::CommitDeferredSettings(ListenerRef listener) {
-  if (!Enter("CommitDeferredSettings", listener.id, {}, listeners_.count(listener.id) != 0)) {
+  if (!Enter("CommitDeferredSettings", listener.id, {}, IsListener(listener))) {
     return false;
   }
   if (listenerDeferred_) listenerPosition_ = *std::exchange(listenerDeferred_, std::nullopt);
   for (auto& [id, b3] : buffers3D_) {
     if (b3.deferred) b3.applied = *std::exchange(b3.deferred, std::nullopt);
+    if (b3.deferredMinDistance) {
+      b3.minDistance = *std::exchange(b3.deferredMinDistance, std::nullopt);
+    }
   }
   return true;
 }
@@ -331,7 +375,7 @@ Buffer3DRef SimulatedDevice::GetDirectSound3DBuffer(BufferRef buffer) {
     return {};
   }
   Buffer3DRef buffer3D{NewId()};
-  buffers3D_.emplace(buffer3D.id, Buffer3D{buffer.id, {}, std::nullopt, 1});
+  buffers3D_.emplace(buffer3D.id, Buffer3D{buffer.id, {}, std::nullopt, 1, std::nullopt});
   return buffer3D;
 }
 
@@ -343,7 +387,8 @@ void SimulatedDevice::Release(Buffer3DRef buffer3D) {
 bool SimulatedDevice::SetPosition(Buffer3DRef buffer3D, float x, float y, float z,
                                   std::int32_t apply) {
   auto it = buffers3D_.find(buffer3D.id);
-  if (!Enter("SetPosition", buffer3D.id, {x, y, z, double(apply)}, it != buffers3D_.end())) {
+  if (!Enter("SetPosition", buffer3D.id, {x, y, z, double(apply)},
+             it != buffers3D_.end() && ValidApply(apply) && UsablePoint(x, y, z))) {
     return false;
   }
   if (apply == DS3D_IMMEDIATE) {
@@ -357,10 +402,14 @@ bool SimulatedDevice::SetPosition(Buffer3DRef buffer3D, float x, float y, float 
 bool SimulatedDevice::SetMinDistance(Buffer3DRef buffer3D, float distance, std::int32_t apply) {
   auto it = buffers3D_.find(buffer3D.id);
   if (!Enter("SetMinDistance", buffer3D.id, {double(distance), double(apply)},
-             it != buffers3D_.end())) {
+             it != buffers3D_.end() && ValidApply(apply) && ValidMinDistance(distance))) {
     return false;
   }
-  it->second.minDistance = distance;
+  if (apply == DS3D_IMMEDIATE) {
+    it->second.minDistance = distance;
+  } else {
+    it->second.deferredMinDistance = distance;
+  }
   return true;
 }
 

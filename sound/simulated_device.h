@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,10 +37,12 @@ class SimulatedDevice : public AudioDevice {
     bool playing;
     bool looping;
     bool has3D;
-    std::size_t bytes;  // length of the sound
+    std::size_t bytes;  // length of the sound in the file's own format, as offsets count
   };
 
-  explicit SimulatedDevice(VirtualClock& clock) : clock_(clock) {}
+  explicit SimulatedDevice(VirtualClock& clock,
+                           std::uint64_t sampleBudgetBytes = DecodedSampleBudgetBytes)
+      : clock_(clock), budget_(sampleBudgetBytes) {}
 
   // No sound card: the device cannot be created, so every call on it fails.
   void RemoveSoundCard() { noCard_ = true; }
@@ -49,7 +52,7 @@ class SimulatedDevice : public AudioDevice {
 
   const std::vector<Call>& Calls() const { return calls_; }
   std::vector<Call> CallsNamed(const std::string& name) const;
-  // How many times a file was read to make a buffer.
+  // How many buffers were made from a file (loads of one unchanged file share its samples).
   int FilesRead() const { return filesRead_; }
   // Buffers created and not yet released, the primary one not counted.
   std::size_t LiveBuffers() const { return buffers_.size(); }
@@ -109,7 +112,7 @@ class SimulatedDevice : public AudioDevice {
     std::int32_t volume = 0;
     std::int32_t pan = 0;
     std::int32_t frequency = 0;  // samples per second now
-    std::uint32_t position = 0;  // bytes, while stopped; the start of the current run while playing
+    std::uint64_t frame = 0;     // while stopped; the start of the current run while playing
     double startedAt = 0;        // clock time of the current run
     bool playing = false;
     bool looping = false;
@@ -119,6 +122,21 @@ class SimulatedDevice : public AudioDevice {
     Position3D applied;
     std::optional<Position3D> deferred;
     float minDistance = 1;
+    std::optional<float> deferredMinDistance;
+  };
+  struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed;
+    bool operator==(const FileStamp&) const = default;
+  };
+  struct Loaded {
+    std::weak_ptr<const DecodedWave> wave;
+    FileStamp stamp;
+  };
+  struct Primary {
+    std::uint32_t id = 0;
+    std::uint32_t flags = 0;
+    bool playing = false;
   };
 
   // Records the call and answers whether it may succeed (not made to fail, object known).
@@ -127,17 +145,24 @@ class SimulatedDevice : public AudioDevice {
   Buffer* Find(BufferRef buffer);
   // Brings a playing buffer's position up to the clock; a sound at its end stops by itself.
   void Advance(Buffer& buffer);
-  // Where a playing buffer has got to; Advance first.
-  std::uint32_t PlayedTo(const Buffer& buffer) const;
+  // The frame a playing buffer has got to; Advance first.
+  std::uint64_t PlayedTo(const Buffer& buffer) const;
   std::uint32_t NewId() { return nextId_++; }
+  static std::optional<FileStamp> StampOf(const std::string& path);
+  bool IsPrimary(BufferRef ref) const { return ref.id != 0 && ref.id == primary_.id; }
+  bool IsListener(ListenerRef ref) const { return ref.id != 0 && ref.id == listener_; }
 
   VirtualClock& clock_;
   bool noCard_ = false;
   std::map<std::string, int> failures_;
   std::vector<Call> calls_;
   int filesRead_ = 0;
+  SampleBudget budget_;
+  std::map<std::string, Loaded> loaded_;  // the samples of each file while a buffer holds them
   std::uint32_t nextId_ = 1;
-  std::set<std::uint32_t> roots_, devices_, primaries_, listeners_;
+  std::set<std::uint32_t> roots_, devices_;
+  Primary primary_;
+  std::uint32_t listener_ = 0;
   std::map<std::uint32_t, Buffer> buffers_;
   std::map<std::uint32_t, Buffer3D> buffers3D_;
   std::function<void(Event, BufferRef, const BufferView&)> observer_;

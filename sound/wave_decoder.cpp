@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <cstdio>
 #include <memory>
 #include <string>
+
+#include "platform/regular_file.h"
 
 namespace tripfield {
 
@@ -17,6 +19,10 @@ namespace {
 constexpr sf_count_t MaxFrames = 192000LL * 60 * 10;
 constexpr int MinRate = 1000;
 constexpr int MaxRate = 192000;
+// Formats that are not raw PCM are converted this many frames at a time, so the float copy
+// stays small beside the decoded data.
+constexpr sf_count_t ConvertFrames = 65536;
+constexpr std::uint64_t UnknownChunkSize = 0xFFFFFFFF;
 
 struct SndfileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
@@ -26,27 +32,75 @@ DecodeResult Refuse(std::string why) {
   return DecodeResult{std::nullopt, std::move(why)};
 }
 
-// libsndfile plays a file cut short as far as it goes and notes the short data chunk in its
-// log ("data : 44100 (should be 956)"); a cut file is refused rather than played in part.
-bool DataChunkCutShort(SNDFILE* file) {
-  std::string log(4096, '\0');
-  sf_command(file, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size()));
-  for (std::size_t at = log.find("data :"); at != std::string::npos;
-       at = log.find("data :", at + 1)) {
-    const std::size_t end = log.find('\n', at);
-    if (log.substr(at, end - at).find("should be") != std::string::npos) return true;
+// Bytes of one sample in the file, for the formats that have a whole number of them.
+std::optional<std::uint64_t> SampleBytes(int subtype) {
+  switch (subtype) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+      return 1;
+    case SF_FORMAT_PCM_16:
+      return 2;
+    case SF_FORMAT_PCM_24:
+      return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+      return 4;
+    case SF_FORMAT_DOUBLE:
+      return 8;
+    default:
+      return std::nullopt;  // block-compressed (ADPCM, GSM)
   }
-  return false;
+}
+
+// The little-endian number of `size` bytes at `at` in a chunk of the header, as libsndfile
+// found it; `size` 0 gives the chunk's own length.
+std::optional<std::uint64_t> ChunkValue(SNDFILE* file, const char* id, std::size_t at,
+                                        std::size_t size) {
+  SF_CHUNK_INFO wanted{};
+  std::snprintf(wanted.id, sizeof wanted.id, "%s", id);
+  wanted.id_size = 4;
+  SF_CHUNK_ITERATOR* chunk = sf_get_chunk_iterator(file, &wanted);
+  SF_CHUNK_INFO found{};
+  if (chunk == nullptr || sf_get_chunk_size(chunk, &found) != SF_ERR_NO_ERROR) return std::nullopt;
+  if (size == 0) return found.datalen;
+  if (found.datalen < at + size) return std::nullopt;
+  std::vector<unsigned char> bytes(found.datalen);
+  found.data = bytes.data();
+  if (sf_get_chunk_data(chunk, &found) != SF_ERR_NO_ERROR) return std::nullopt;
+  std::uint64_t value = 0;
+  for (std::size_t i = size; i-- > 0;)
+    value = value << 8 | bytes[at + i];
+  return value;
+}
+
+// The length of the sample data that the header declares; an RF64 file keeps it in its ds64
+// chunk.
+std::optional<std::uint64_t> DeclaredDataBytes(SNDFILE* file) {
+  const std::optional<std::uint64_t> data = ChunkValue(file, "data", 0, 0);
+  if (data == UnknownChunkSize) return ChunkValue(file, "ds64", 8, 8);
+  return data;
+}
+
+// libsndfile plays a file cut short as far as it goes and counts only the frames that are there;
+// what the header declares tells a cut file, which is refused rather than played in part.
+std::optional<std::uint64_t> DeclaredFrames(SNDFILE* file,
+                                            std::optional<std::uint64_t> frameBytes) {
+  if (!frameBytes) return ChunkValue(file, "fact", 0, 4);
+  const std::optional<std::uint64_t> bytes = DeclaredDataBytes(file);
+  if (!bytes) return std::nullopt;
+  return *bytes / *frameBytes;
 }
 
 }  // namespace
 
-DecodeResult DecodeWaveFile(const std::string& path) {
-  // Opening a FIFO or a device would block the game, or read without end.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return Refuse("not a regular file");
+DecodeResult DecodeWaveFile(const std::string& path, SampleBudget* budget) {
+  // Opened here and handed over, because libsndfile refuses names of 1024 bytes and more.
+  const int fd = OpenRegularFileForReading(path);
+  if (fd < 0) return Refuse("not a regular file");
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
   if (!file) return Refuse(sf_strerror(nullptr));
 
   const int container = info.format & SF_FORMAT_TYPEMASK;
@@ -57,41 +111,69 @@ DecodeResult DecodeWaveFile(const std::string& path) {
   if (info.samplerate < MinRate || info.samplerate > MaxRate) return Refuse("unusable rate");
   if (info.frames <= 0) return Refuse("no frames");
   if (info.frames > MaxFrames) return Refuse("too long");
-  if (DataChunkCutShort(file.get())) return Refuse("truncated");
+
+  const int subtype = info.format & SF_FORMAT_SUBMASK;
+  const auto channels = static_cast<std::uint64_t>(info.channels);
+  std::optional<std::uint64_t> frameBytes = SampleBytes(subtype);
+  if (frameBytes) *frameBytes *= channels;
+  const auto frames = static_cast<std::uint64_t>(info.frames);
+  const std::optional<std::uint64_t> declared = DeclaredFrames(file.get(), frameBytes);
+  if (declared && *declared > frames) return Refuse("truncated");
 
   DecodedWave wave;
   wave.channels = info.channels;
   wave.sampleRate = info.samplerate;
-  const int subtype = info.format & SF_FORMAT_SUBMASK;
   const bool raw8 = subtype == SF_FORMAT_PCM_U8;
   const bool raw16 =
       subtype == SF_FORMAT_PCM_16 && (info.format & SF_FORMAT_ENDMASK) != SF_ENDIAN_BIG;
   wave.bitsPerSample = raw8 ? 8 : 16;
-
-  const auto frames = static_cast<std::size_t>(info.frames);
   const auto block = static_cast<std::size_t>(wave.BlockAlign());
-  wave.data.resize(frames * block);
-  std::size_t got = 0;
+  if (budget) {
+    wave.claim = budget->Take(frames * block);
+    if (!wave.claim) {
+      DecodeResult refused = Refuse("past the budget for decoded samples");
+      refused.overBudget = true;
+      return refused;
+    }
+  }
+
+  wave.data.resize(static_cast<std::size_t>(frames) * block);
+  std::uint64_t got = 0;
   if (raw8 || raw16) {
     // The file's own bytes: a little-endian wave holds exactly what the device plays.
     const sf_count_t n =
         sf_read_raw(file.get(), wave.data.data(), static_cast<sf_count_t>(wave.data.size()));
-    got = n > 0 ? static_cast<std::size_t>(n) / block : 0;
+    got = n > 0 ? static_cast<std::uint64_t>(n) / block : 0;
   } else {
     // Read as float: libsndfile scales every integer format to [-1, 1] and leaves float files as
     // they are, whereas reading a float file as short would not scale it at all.
-    std::vector<float> samples(frames * static_cast<std::size_t>(info.channels));
-    const sf_count_t n = sf_readf_float(file.get(), samples.data(), info.frames);
-    got = n > 0 ? static_cast<std::size_t>(n) : 0;
-    for (std::size_t i = 0; i < got * static_cast<std::size_t>(info.channels); ++i) {
-      const float clipped = std::clamp(samples[i], -1.0f, 1.0f);
-      const auto v =
-          static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(clipped * 32767.0f)));
-      wave.data[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
-      wave.data[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+    std::vector<float> samples(static_cast<std::size_t>(ConvertFrames * info.channels));
+    while (got < frames) {
+      const sf_count_t n =
+          sf_readf_float(file.get(), samples.data(),
+                         std::min(ConvertFrames, static_cast<sf_count_t>(frames - got)));
+      if (n <= 0) break;
+      std::uint8_t* out = &wave.data[got * block];
+      for (std::size_t i = 0; i < static_cast<std::size_t>(n * info.channels); ++i) {
+        const float clipped = std::clamp(samples[i], -1.0f, 1.0f);
+        const auto v =
+            static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(clipped * 32767.0f)));
+        out[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
+        out[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+      }
+      got += static_cast<std::uint64_t>(n);
     }
   }
   if (got < frames) return Refuse("truncated");
+
+  wave.file.frames = frames;
+  if (frameBytes) {
+    wave.file.bytes = frames * *frameBytes;
+  } else {
+    // Block-compressed data has no whole bytes to a frame; offsets spread over its length.
+    const std::optional<std::uint64_t> bytes = DeclaredDataBytes(file.get());
+    wave.file.bytes = bytes && *bytes > 0 && *bytes != UnknownChunkSize ? *bytes : wave.data.size();
+  }
   return DecodeResult{std::move(wave), {}};
 }
 

@@ -26,25 +26,28 @@ constexpr std::array<CellSounds, 6> Sounds{{
 
 }  // namespace
 
-void Speaker::AnnounceCell(const CellGrid& Board, bool WordMode, std::int16_t row,
-                           std::int16_t col) {
+void Speaker::AnnounceCell(const CellGrid& Board, bool WordMode, std::int16_t row, std::int16_t col,
+                           const SpatialCues& cues) {
   if (!InGrid(row, col)) throw RuntimeFailure("AnnounceCell: the cell lies outside the board");
   const std::int16_t c = Board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+  // Words and numbers are speech: they move with the column but keep their pitch.
+  const SoundPlace place = PlaceOfCell(cues, row, col);
+  const SoundPlace spoken{place.Pan, 1.0};
 
   // Numbers sound the same in both styles and never block: the player can go on at once.
   if (c >= 1 && c <= 8) {
-    Play(NumberSound(c));
+    Play(NumberSound(c), spoken);
     WaitSeconds(0.1f);
     return;
   }
   for (const CellSounds& s : Sounds) {
     if (s.code != c) continue;
     if (WordMode) {
-      PlayAndWait(s.word);
+      PlayAndWait(s.word, spoken);
     } else if (s.waitForSound) {
-      PlayAndWait(s.sound);
+      PlayAndWait(s.sound, place);
     } else {
-      Play(s.sound);
+      Play(s.sound, place);
     }
     return;
   }

@@ -34,6 +34,9 @@ inline constexpr std::string_view TimeSound = "wtime.wav";
 inline constexpr std::string_view AreYouSureSound = "wareyousure.wav";
 inline constexpr std::string_view YesSound = "wyes.wav";
 inline constexpr std::string_view NoSound = "wno.wav";
+// The switch of the spatial cues.
+inline constexpr std::string_view SpatialOnSound = "wspatialon.wav";
+inline constexpr std::string_view SpatialOffSound = "wspatialoff.wav";
 
 // Cell states: the spoken word and the short sound of each. The edge sound is also the bump
 // of the cursor against the board's edge.
@@ -88,7 +91,7 @@ constexpr bool SameSoundFileName(std::string_view a, std::string_view b) {
 
 namespace sound_files_detail {
 
-inline constexpr std::array<std::string_view, 36> SingleSounds = {SongSound,
+inline constexpr std::array<std::string_view, 38> SingleSounds = {SongSound,
                                                                   TitleSound,
                                                                   ErrorSound,
                                                                   ByeSound,
@@ -105,6 +108,8 @@ inline constexpr std::array<std::string_view, 36> SingleSounds = {SongSound,
                                                                   AreYouSureSound,
                                                                   YesSound,
                                                                   NoSound,
+                                                                  SpatialOnSound,
+                                                                  SpatialOffSound,
                                                                   WordEdgeSound,
                                                                   EdgeSound,
                                                                   WordClearedSound,

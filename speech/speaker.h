@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/globals.h"
 #include "platform/platform.h"
 #include "sound/form1.h"
 #include "speech/cell_codes.h"
+#include "speech/spatial_cues.h"
 
 namespace tripfield {
 
@@ -19,12 +23,14 @@ class Speaker {
 
   // Holds the game still on the seconds clock; runs no window event.
   void WaitSeconds(float seconds);
-  // The edge bump, not waited for.
-  void PlayEdgeSound();
+  // The edge bump, not waited for; with the cues on, heard at the edge cell (row, col) that the
+  // cursor could not enter.
+  void PlayEdgeSound(const SpatialCues& cues = {}, std::int16_t row = 0, std::int16_t col = 0);
   // Plays a sound to its end, or until Alt is the last key pressed.
-  void PlayAndWait(std::string_view file);
-  // Starts a sound with the standard play arguments and does not wait; answers its slot.
-  std::int16_t Play(std::string_view file);
+  void PlayAndWait(std::string_view file, SoundPlace place = {});
+  // Starts a sound and does not wait; answers its slot. In the middle and at its own pitch, this
+  // is the standard play.
+  std::int16_t Play(std::string_view file, SoundPlace place = {});
 
   // The discarding key wait: any key recorded before is thrown away; returns with the new key
   // in LastKeyCode.
@@ -38,9 +44,10 @@ class Speaker {
   // Minutes and seconds, both always said.
   void SpeakTime(float seconds);
 
-  // What one cell holds, spoken (WordMode) or as a short sound. A cell outside the grid is a
-  // run-time failure of the caller.
-  void AnnounceCell(const CellGrid& Board, bool WordMode, std::int16_t row, std::int16_t col);
+  // What one cell holds, spoken (WordMode) or as a short sound, placed by the cues: words and
+  // numbers keep their pitch. A cell outside the grid is a run-time failure of the caller.
+  void AnnounceCell(const CellGrid& Board, bool WordMode, std::int16_t row, std::int16_t col,
+                    const SpatialCues& cues = {});
 
   // The list of cell sounds, stepped through with the arrows; Enter or Escape leaves it.
   void SoundLegend();
@@ -49,6 +56,9 @@ class Speaker {
   Platform& platform_;
   Form1& form1_;
   Globals& globals_;
+  // The own rate of each sound once played off its pitch. A slot, and every copy made of it,
+  // keeps the last rate it was given, so such a sound is given its rate on every play.
+  std::vector<std::pair<std::string, std::int32_t>> ownRates_;
 };
 
 }  // namespace tripfield

@@ -29,16 +29,12 @@ void Speaker::WaitSeconds(float seconds) {
   }
 }
 
-std::int16_t Speaker::Play(std::string_view file) {
-  return form1_.PlaySound(std::string(file), 0, -1, 0, 0, 0);
+void Speaker::PlayEdgeSound(const SpatialCues& cues, std::int16_t row, std::int16_t col) {
+  Play(EdgeSound, PlaceOfCell(cues, row, col));
 }
 
-void Speaker::PlayEdgeSound() {
-  Play(EdgeSound);
-}
-
-void Speaker::PlayAndWait(std::string_view file) {
-  std::int16_t slot = Play(file);
+void Speaker::PlayAndWait(std::string_view file, SoundPlace place) {
+  std::int16_t slot = Play(file, place);
   platform_.PumpEvents();
   for (;;) {
     if (globals_.LastKeyCode == vk::Alt) {

@@ -48,6 +48,7 @@ class TimingPlatform : public Platform {
     inner_.MessageBox(text, caption, icon);
   }
   std::string ExecutableFolder() override { return inner_.ExecutableFolder(); }
+  std::string UserDataFolder() override { return inner_.UserDataFolder(); }
 
  private:
   void Woke() {

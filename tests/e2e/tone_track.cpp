@@ -30,7 +30,8 @@ std::optional<MonoMix> ReadMix(const std::string& path, std::string& error) {
   MonoMix mix;
   mix.sampleRate = wave.sampleRate;
   const auto channels = static_cast<std::size_t>(wave.channels);
-  mix.samples.resize(wave.Frames());
+  // Made at its size: a resize from empty trips GCC's -Wnull-dereference at -O3.
+  mix.samples = std::vector<float>(wave.Frames());
   for (std::size_t f = 0; f < mix.samples.size(); ++f) {
     double sum = 0;
     for (std::size_t c = 0; c < channels; ++c) {

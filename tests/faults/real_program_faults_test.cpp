@@ -118,27 +118,28 @@ TEST_F(RealProgramFaults, EverySoundFileDamaged) {
   EXPECT_NE(game.Output().find("Error opening file WBEGIN.WAV"), std::string::npos);
 }
 
-TEST_F(RealProgramFaults, AFolderThatCannotBeWrittenKeepsThePreviousSaveAndF12SaysNothing) {
+TEST_F(RealProgramFaults, AFolderThatCannotBeWrittenKeepsThePreviousSaveAndF12SaysSo) {
   RealProgram game(*display_);
-  WriteSounds(game.Folder());
+  // The error sound is left out too, so that its box shows F12 asking for it.
+  WriteSounds(game.Folder(), {"error.wav"});
   std::ofstream(game.Folder() / "savegame.dat", std::ios::binary) << PreviousSave;
   const std::set<std::string> before = Names(game.Folder());
   // Root writes wherever it likes, so the program gives root up; a user is refused by the mode.
   const bool root = geteuid() == 0;
   if (!root) fs::permissions(game.Folder(), fs::perms::owner_read | fs::perms::owner_exec);
-  game.Start({.environment = {"ALSOFT_DRIVERS=null"}, .asNobody = root});
+  // The player's own folder would lie inside the same read-only folder: nowhere takes the save.
+  const std::string playerData = "XDG_DATA_HOME=" + (game.Folder() / "data").string();
+  game.Start({.environment = {"ALSOFT_DRIVERS=null", playerData}, .asNobody = root});
   ASSERT_TRUE(game.WaitForOutput(MenuListening, 30)) << game.Output();
   ASSERT_TRUE(game.Keys({"Return"}, 1.5));
   ASSERT_TRUE(game.Keys({"F12"}, 1.5));
-  const std::string output = game.Output();
+  EXPECT_TRUE(game.WaitForOutput("Error opening file ERROR.WAV", 10)) << game.Output();
   ASSERT_TRUE(game.Keys({"F11", "Right"}, 1.0));
   EXPECT_TRUE(game.CloseWindow());
   EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << "the game did not go on: " << game.Output();
   fs::permissions(game.Folder(), fs::perms::owner_all);
   EXPECT_EQ(ReadFile(game.Folder() / "savegame.dat"), PreviousSave);
   EXPECT_EQ(Names(game.Folder()), before);
-  EXPECT_EQ(output.find("Error opening file MENU1.WAV"), output.rfind("Error opening file "))
-      << "F12 said something: " << output;
 }
 
 TEST_F(RealProgramFaults, AWriteStoppedHalfWayKeepsThePreviousSaveWhole) {

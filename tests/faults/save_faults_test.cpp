@@ -1,7 +1,8 @@
 // The saved game when the disk will not take it: a folder the program may not write, and a
-// write that stops half-way. The previous save must stay whole and loadable, F12 says nothing,
-// and the game goes on. Each case runs in a child process, which gives up root or takes a file
-// size limit without touching the test process.
+// write that stops half-way. The previous save must stay whole and loadable, F12 says that it
+// failed, and the game goes on; a player's own folder, when there is one, takes the save. Each case
+// runs in a child process, which gives up root or takes a file size limit without touching the test
+// process.
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -84,24 +87,29 @@ struct GameFolder {
   _exit(1);
 }
 
-// In the child: a small game, F12 (which cannot be written), then F11, which must bring back
-// the previous medium game whole; then a confirmed quit and the exit.
-[[noreturn]] void PlaySaveAndLoad(const GameFolder& game) {
+// In the child: a small game, F12 (which cannot be written beside the program), then F11,
+// which must bring back the previous medium game whole, or with a player's folder the small
+// game just saved there; then a confirmed quit and the exit.
+[[noreturn]] void PlaySaveAndLoad(const GameFolder& game, const std::string& playerFolder = "") {
   GameScenario s;
   s.platform.SetExecutableFolder(game.folder.Path().string());
+  s.platform.SetUserDataFolder(playerFolder);
   s.KeysAtNextWaits({vk::Enter, vk::Right, vk::Function(12), vk::Function(11), vk::Letter('Q'),
                      vk::Letter('Y'), vk::Down, vk::Down, vk::Down, vk::Down, vk::Enter});
   s.platform.SetIdleLimit(60);
-  // The failed save marks ErrorFlag silently; PlaySound clears the flag again later, so it is
-  // looked at on every pump.
-  bool noted = false;
-  s.platform.OnPump([&](int) { noted = noted || s.program.globals.ErrorFlag; });
   if (s.Run() != 0 || !s.platform.Unloaded()) ChildFails("the program did not end normally");
   if (!s.Boxes().empty()) ChildFails("a box: " + s.Boxes().front().text);
-  if (!noted) ChildFails("the failed save was not noted");
-  if (s.Model().size.Rows != 11 || s.Model().size.Cols != 15 || s.Game().CursorRow != 3 ||
-      s.Game().CursorCol != 5) {
-    ChildFails("F11 did not bring back the previous save");
+  const std::vector<std::string> heard = s.StartedAfterGreeting();
+  const bool errorHeard = std::find(heard.begin(), heard.end(), "error.wav") != heard.end();
+  if (!playerFolder.empty()) {
+    if (errorHeard) ChildFails("the save into the player's folder failed");
+    if (s.Model().size.Rows != 8) ChildFails("F11 did not bring back the game just saved");
+  } else {
+    if (!errorHeard) ChildFails("the failed save was not heard");
+    if (s.Model().size.Rows != 11 || s.Model().size.Cols != 15 || s.Game().CursorRow != 3 ||
+        s.Game().CursorCol != 5) {
+      ChildFails("F11 did not bring back the previous save");
+    }
   }
   if (s.device.LiveBuffers() != 0) ChildFails("buffers left");
   std::fflush(stderr);
@@ -121,22 +129,30 @@ void ExpectPreviousSaveWhole(const GameFolder& game, const std::set<std::string>
   EXPECT_EQ(game.Names(), before) << "the failed save left a file behind";
 }
 
-TEST(SaveFaults, AFolderThatCannotBeWrittenKeepsThePreviousSaveWhole) {
-  GameFolder game;
-  const std::set<std::string> before = game.Names();
-  const bool root = geteuid() == 0;
-  // Root writes wherever it likes: the child gives root up, for a user who may only read here.
-  if (!root) fs::permissions(game.folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EXIT(
-      {
-        if (root && (setgid(Nobody) != 0 || setuid(Nobody) != 0))
-          ChildFails("cannot become nobody");
-        if (access(game.folder.Path().c_str(), W_OK) == 0) ChildFails("the folder is writable");
-        PlaySaveAndLoad(game);
-      },
-      ::testing::ExitedWithCode(0), "");
-  fs::permissions(game.folder.Path(), fs::perms::owner_all);
-  ExpectPreviousSaveWhole(game, before);
+TEST(SaveFaults, AFolderThatCannotBeWrittenKeepsThePreviousSaveWholeAndSavesInThePlayersOwn) {
+  for (const bool playerFolder : {false, true}) {
+    GameFolder game;
+    const std::set<std::string> before = game.Names();
+    const bool root = geteuid() == 0;
+    // The player's folder does not exist yet; its parent is open to the child's user.
+    TempFolder home;
+    fs::permissions(home.Path(), fs::perms::all);
+    const fs::path player = home.Path() / "share" / "orlo-tripfield";
+    // Root writes wherever it likes: the child gives root up, for a user who may only read.
+    if (!root) fs::permissions(game.folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EXIT(
+        {
+          if (root && (setgid(Nobody) != 0 || setuid(Nobody) != 0))
+            ChildFails("cannot become nobody");
+          if (access(game.folder.Path().c_str(), W_OK) == 0) ChildFails("the folder is writable");
+          PlaySaveAndLoad(game, playerFolder ? player.string() + "/" : "");
+        },
+        ::testing::ExitedWithCode(0), "")
+        << (playerFolder ? "with" : "without") << " a player's folder";
+    fs::permissions(game.folder.Path(), fs::perms::owner_all);
+    ExpectPreviousSaveWhole(game, before);
+    EXPECT_EQ(fs::exists(player / SavedGameFileName), playerFolder);
+  }
 }
 
 TEST(SaveFaults, AWriteThatFailsHalfWayKeepsThePreviousSaveWhole) {
@@ -157,7 +173,18 @@ TEST(SaveFaults, AProgramKilledByTheFileSizeLimitMidSaveKeepsThePreviousSaveWhol
   std::set<std::string> left = game.Names();
   for (const std::string& name : before)
     left.erase(name);
-  if (!left.empty()) std::printf("note: the killed save left %s behind\n", left.begin()->c_str());
+  ASSERT_EQ(left.size(), 1u) << "the killed save left no temporary behind to clear";
+  // A later run's save clears it, once it is old enough that no run can be writing it.
+  const fs::path leftover = game.folder.Path() / *left.begin();
+  fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+  GameScenario s;
+  s.platform.SetExecutableFolder(game.folder.Path().string());
+  s.KeysAtNextWaits({vk::Enter, vk::Function(12), vk::Letter('Q'), vk::Letter('Y'), vk::Down,
+                     vk::Down, vk::Down, vk::Down, vk::Enter});
+  s.platform.SetIdleLimit(60);
+  EXPECT_EQ(s.Run(), 0);
+  EXPECT_NE(game.Save(), game.previous) << "the later save did not happen";
+  EXPECT_FALSE(fs::exists(leftover)) << leftover;
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST(LoadGame, ABiggerGameLoadedIntoASmallerOneIsWholeToItsEdge) {
   EXPECT_EQ(s.Model().MineMap, want.MineMap);
   EXPECT_EQ(s.Model().size.Rows, 11);
   EXPECT_EQ(s.Model().size.Cols, 15);
-  EXPECT_EQ(s.Model().size.Mines, 10) << "the running game's mine count stays";
+  EXPECT_EQ(s.Model().size.Mines, 3) << "counted in the loaded mine map";
   EXPECT_EQ(s.Game().CursorRow, 10);
   EXPECT_EQ(s.Game().CursorCol, 14);
   // The first Enter may no longer move a mine: the loaded counts would lie.
@@ -224,11 +224,42 @@ TEST(LoadGame, ABiggerGameLoadedIntoASmallerOneIsWholeToItsEdge) {
   const std::vector<std::string> first = {
       "1nm.wav",     "flagged.wav",      "unknown.wav",             // B: the last row
       "flagged.wav", "1nm.wav",          "unknown.wav", "2nm.wav",  // X
-      "8nm.wav",     "wflagsplaced.wav", "10nm.wav",  // F1: of the running game's 10 mines
+      "1nm.wav",     "wflagsplaced.wav", "3nm.wav",  // F1: of the loaded game's 3 mines
   };
   ASSERT_GE(heard.size(), first.size());
   EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 10), first)
       << "and then the time";
+}
+
+TEST(LoadGame, TheMineCountComesFromTheLoadedMapForEveryLaterReport) {
+  // An 11 x 39 game with 4 mines and nothing flagged, loaded into the 11 x 15 game of 27.
+  std::vector<std::string> wide(11, std::string(39, '.'));
+  for (int r : {1, 4, 7, 10})
+    wide[static_cast<std::size_t>(r)][static_cast<std::size_t>(3 * r)] = '*';
+  std::string file;
+  {
+    GameScenario saver;
+    StartGame(saver, 3, [&](GameState& g) {
+      GameScenario::LayBoard(g.model, wide);
+      g.CursorRow = g.AnnounceRow = g.CursorCol = g.AnnounceCol = 1;
+    });
+    saver.KeyAtNextWait(F12);
+    saver.Run();
+    file = ReadFile(saver.folder.Path() / "savegame.dat");
+  }
+  GameScenario s;
+  WriteFile(s.folder.Path() / "savegame.dat", file);
+  StartGame(s, 2, [](GameState&) {});
+  s.KeysAtNextWaits({F11, vk::Function(1), vk::Space, vk::Function(1)});
+  s.Run();
+  EXPECT_EQ(s.Model().size.Mines, 4);
+  // Each F1 says the flags placed, "flags placed", then the mines.
+  const std::vector<std::string> heard = s.StartedAfterGreeting();
+  std::vector<std::string> reports;
+  for (std::size_t i = 1; i + 1 < heard.size(); ++i) {
+    if (heard[i] == "wflagsplaced.wav") reports.push_back(heard[i - 1] + " " + heard[i + 1]);
+  }
+  EXPECT_THAT(reports, ElementsAre("wzero.wav 4nm.wav", "1nm.wav 4nm.wav"));
 }
 
 TEST(LoadGame, ASmallerGameLoadedIntoABiggerOneHasEdgeCellsAndNoMinesBeyondIt) {
@@ -382,10 +413,10 @@ std::vector<std::string> Listing(const fs::path& folder) {
   return names;
 }
 
-// F12 in a game whose save cannot be written: nothing is heard, the game goes on unchanged,
-// and the folder holds what it held before, byte for byte, with no temporary left behind.
-// The sounds are in the folder already; `run` runs the program.
-void ExpectSilentSaveThatLosesNothing(GameScenario& s, const std::function<void()>& run) {
+// F12 in a game whose save cannot be written: the error sound says so, the game goes on
+// unchanged, and the folder holds what it held before, byte for byte, with no temporary left
+// behind. The sounds are in the folder already; `run` runs the program.
+void ExpectHeardSaveThatLosesNothing(GameScenario& s, const std::function<void()>& run) {
   const std::vector<std::string> names = Listing(s.folder.Path());
   const fs::path save = s.folder.Path() / "savegame.dat";
   const std::string previous = fs::is_regular_file(save) ? ReadFile(save) : "";
@@ -397,7 +428,7 @@ void ExpectSilentSaveThatLosesNothing(GameScenario& s, const std::function<void(
     before = g;
   });
   run();
-  EXPECT_THAT(s.StartedAfterGreeting(), IsEmpty());
+  EXPECT_THAT(s.StartedAfterGreeting(), ElementsAre("error.wav"));
   EXPECT_EQ(Listing(s.folder.Path()), names);
   if (fs::is_regular_file(save)) {
     EXPECT_EQ(ReadFile(save), previous);
@@ -407,7 +438,7 @@ void ExpectSilentSaveThatLosesNothing(GameScenario& s, const std::function<void(
   EXPECT_EQ(Describe(s.Game()), Describe(before));
 }
 
-TEST(SaveGame, IntoAReadOnlyFolderIsSilentAndKeepsThePreviousSave) {
+TEST(SaveGame, IntoAReadOnlyFolderWithNowhereElseIsHeardAndKeepsThePreviousSave) {
   GameScenario s;
   s.AllSounds(0.2);
   WriteFile(s.folder.Path() / "savegame.dat", SmallFile);
@@ -423,15 +454,15 @@ TEST(SaveGame, IntoAReadOnlyFolderIsSilentAndKeepsThePreviousSave) {
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
     GTEST_SKIP() << "this user writes into read-only folders; the full disk case stands in";
   }
-  ExpectSilentSaveThatLosesNothing(s, [&] { s.Run(); });
+  ExpectHeardSaveThatLosesNothing(s, [&] { s.Run(); });
   fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
 }
 
-TEST(SaveGame, OnAFullDiskIsSilentAndKeepsThePreviousSave) {
+TEST(SaveGame, OnAFullDiskIsHeardAndKeepsThePreviousSave) {
   GameScenario s;
   s.AllSounds(0.2);
   WriteFile(s.folder.Path() / "savegame.dat", SmallFile);
-  ExpectSilentSaveThatLosesNothing(s, [&] {
+  ExpectHeardSaveThatLosesNothing(s, [&] {
     // Files may grow to 100 bytes only, so the new save fails part of the way through; the
     // signal that would end the process is ignored, and the write fails instead.
     rlimit limit{};
@@ -446,13 +477,61 @@ TEST(SaveGame, OnAFullDiskIsSilentAndKeepsThePreviousSave) {
   });
 }
 
-TEST(SaveGame, OverAFolderNamedLikeTheSaveIsSilentAndLeavesTheFolderAlone) {
+TEST(SaveGame, OverAFolderNamedLikeTheSaveIsHeardAndLeavesTheFolderAlone) {
   GameScenario s;
   s.AllSounds(0.2);
   fs::create_directory(s.folder.Path() / "savegame.dat");
   WriteFile(s.folder.Path() / "savegame.dat" / "keep", "kept");
-  ExpectSilentSaveThatLosesNothing(s, [&] { s.Run(); });
+  ExpectHeardSaveThatLosesNothing(s, [&] { s.Run(); });
   EXPECT_EQ(ReadFile(s.folder.Path() / "savegame.dat" / "keep"), "kept");
+}
+
+TEST(SaveGame, OverASaveThePlayerMadeReadOnlyIsHeardAndLeavesItAlone) {
+  GameScenario s;
+  s.AllSounds(0.2);
+  const fs::path save = s.folder.Path() / "savegame.dat";
+  WriteFile(save, SmallFile);
+  fs::permissions(save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Root too: the mode is the player's word, even where root could write.
+  ExpectHeardSaveThatLosesNothing(s, [&] { s.Run(); });
+  EXPECT_EQ(fs::status(save).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// An installed game: its sounds lie in the data folder below the programs' folder, and its
+// save goes to the player's own folder (made when missing), never into the installed tree.
+TEST(SaveGame, AnInstalledGameSavesInThePlayersFolderOrSaysItCannot) {
+  const struct {
+    const char* name;
+    bool playerFolder;
+  } cases[] = {{"a player's folder", true}, {"no player's folder", false}};
+  for (const auto& c : cases) {
+    GameScenario s;
+    const fs::path root = s.folder.Path();
+    fs::create_directories(root / "games");
+    fs::create_directories(root / "share" / "games");
+    fs::create_directory_symlink(root, root / "share" / "games" / "tripfield");
+    s.platform.SetExecutableFolder((root / "games").string());
+    const fs::path player = root / "home" / "data" / "orlo-tripfield";
+    if (c.playerFolder) s.platform.SetUserDataFolder(player.string() + "/");
+    StartGame(s, 1, LaySmall);
+    s.KeysAtNextWaits({F12, vk::Right, F11, vk::Letter('M')});
+    s.Run();
+    EXPECT_EQ(s.program.globals.AppPath, (root / "share" / "games" / "tripfield").string() + "/")
+        << c.name;
+    EXPECT_FALSE(fs::exists(root / "savegame.dat")) << c.name;
+    EXPECT_FALSE(fs::exists(root / "games" / "savegame.dat")) << c.name;
+    if (c.playerFolder) {
+      EXPECT_EQ(ReadFile(player / "savegame.dat"), SmallFile) << c.name;
+      // F11 brought the cursor back from the right, and F12 said nothing.
+      EXPECT_EQ(s.Game().CursorCol, 5) << c.name;
+      EXPECT_NE(s.StartedAfterGreeting().front(), "error.wav") << c.name;
+    } else {
+      EXPECT_FALSE(fs::exists(player)) << c.name;
+      EXPECT_EQ(s.StartedAfterGreeting().front(), "error.wav") << c.name;
+      EXPECT_EQ(s.Game().CursorCol, 6) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -45,6 +45,28 @@ double Mix::EndOfSound(float threshold) const {
   return 0.0;
 }
 
+double Mix::PitchHz(int channel, double from, double to) const {
+  const std::size_t frames = samples.size() / 2;
+  const auto first = std::min(frames, static_cast<std::size_t>(std::max(0.0, from * rate)));
+  const auto last = std::min(frames, static_cast<std::size_t>(std::max(0.0, to * rate)));
+  auto at = [&](std::size_t f) { return samples[f * 2 + static_cast<std::size_t>(channel)]; };
+  double firstCrossing = -1.0;
+  double lastCrossing = -1.0;
+  int crossings = 0;
+  for (std::size_t f = first + 1; f < last; ++f) {
+    const double a = at(f - 1);
+    const double b = at(f);
+    if (!(a < 0.0 && b >= 0.0)) continue;
+    // Between the two frames, where the line through them meets zero.
+    const double crossing = static_cast<double>(f - 1) + a / (a - b);
+    if (firstCrossing < 0.0) firstCrossing = crossing;
+    lastCrossing = crossing;
+    ++crossings;
+  }
+  if (crossings < 2) return 0.0;
+  return (crossings - 1) * rate / (lastCrossing - firstCrossing);
+}
+
 double Mix::QuietestDb(double from, double to) const {
   constexpr double Window = 0.01;
   double quietest = -Silent;

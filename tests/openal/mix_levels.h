@@ -16,6 +16,9 @@ struct Mix {
   double LevelDb(int channel, double from, double to) const;
   // The time just after the last frame louder than `threshold` on either channel; 0 when silent.
   double EndOfSound(float threshold = 0.01f) const;
+  // The pitch of a steady tone on one channel between two times, in Hz, from its rising zero
+  // crossings; 0 when there are fewer than two.
+  double PitchHz(int channel, double from, double to) const;
   // The lowest level of either channel in 10 ms windows between two times: shows gaps.
   double QuietestDb(double from, double to) const;
 };

@@ -117,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, FileFormatTest,
                                            FormatCase{"Mono16Bit22050", 16, 1, 22050},
                                            FormatCase{"Stereo8Bit22050", 8, 2, 22050},
                                            FormatCase{"Stereo16Bit44100", 16, 2, 44100},
-                                           FormatCase{"Mono16Bit48000", 16, 1, 48000}),
+                                           FormatCase{"Mono16Bit48000", 16, 1, 48000},
+                                           FormatCase{"Mono24Bit48000", 24, 1, 48000},
+                                           FormatCase{"StereoFloat44100", 32, 2, 44100}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -61,13 +61,15 @@ TEST_F(PlaybackTest, LoopingPlaysOnPastItsEndUntilPlayedWithoutTheLoop) {
 }
 
 // A position set in each state of the buffer: playing goes on from there, now or at the next
-// Play. A stereo file checks that both of its channels move together.
+// Play. A stereo file checks that both of its channels move together; files converted to 16 bits
+// check that the offset counts in the file's own frames.
 enum class Moment { Fresh, AfterItsEnd, Stopped, Playing };
 
 struct PositionCase {
   const char* name;
   Moment moment;
   int channels;
+  int bits = 16;  // 32: float
 };
 void PrintTo(const PositionCase& row, std::ostream* out) {
   *out << row.name;
@@ -78,7 +80,7 @@ class StartPositionTest : public LoopbackTest,
 
 TEST_P(StartPositionTest, PlayingGoesOnFromThePositionSet) {
   const PositionCase& row = GetParam();
-  const ToneSpec spec{.channels = row.channels, .seconds = 0.25};
+  const ToneSpec spec{.channels = row.channels, .bits = row.bits, .seconds = 0.25};
   const BufferRef tone = Load(spec);
   ASSERT_TRUE(tone);
   if (row.moment != Moment::Fresh) {
@@ -106,7 +108,12 @@ INSTANTIATE_TEST_SUITE_P(Moments, StartPositionTest,
                                            PositionCase{"PlayingMono", Moment::Playing, 1},
                                            PositionCase{"FreshStereo", Moment::Fresh, 2},
                                            PositionCase{"StoppedStereo", Moment::Stopped, 2},
-                                           PositionCase{"PlayingStereo", Moment::Playing, 2}),
+                                           PositionCase{"PlayingStereo", Moment::Playing, 2},
+                                           PositionCase{"Fresh8Bit", Moment::Fresh, 1, 8},
+                                           PositionCase{"Fresh24Bit", Moment::Fresh, 1, 24},
+                                           PositionCase{"FreshFloat", Moment::Fresh, 1, 32},
+                                           PositionCase{"Playing24BitStereo", Moment::Playing, 2,
+                                                        24}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PlaybackTest, FrequencySetsTheRateAndZeroGoesBackToTheFilesOwn) {

@@ -15,7 +15,11 @@ std::string TempFolder::WriteTone(const std::string& name, const ToneSpec& spec)
   SF_INFO info{};
   info.samplerate = spec.sampleRate;
   info.channels = spec.channels;
-  info.format = SF_FORMAT_WAV | (spec.bits == 8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16);
+  const int subtype = spec.bits == 8    ? SF_FORMAT_PCM_U8
+                      : spec.bits == 24 ? SF_FORMAT_PCM_24
+                      : spec.bits == 32 ? SF_FORMAT_FLOAT
+                                        : SF_FORMAT_PCM_16;
+  info.format = SF_FORMAT_WAV | subtype;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   if (!file) throw std::runtime_error("cannot write " + path);
 

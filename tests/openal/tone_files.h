@@ -11,7 +11,7 @@ namespace tripfield::test {
 struct ToneSpec {
   int sampleRate = 22050;
   int channels = 1;
-  int bits = 16;
+  int bits = 16;  // 8, 16, 24 or 32 (float)
   double seconds = 0.25;
   double hz = 441.0;
   double amplitude = 0.5;       // the mono or left channel

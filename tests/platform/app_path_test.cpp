@@ -1,4 +1,5 @@
 #include "platform/app_path.h"
+#include "platform/user_data_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,28 @@ TEST(AppPath, EndsInExactlyOneSeparator) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(NormalizeAppPath(c.folder), c.appPath) << c.folder;
+}
+
+TEST(UserDataFolder, FollowsXdgDataHomeThenHomeAndTrustsNoRelativePath) {
+  const struct {
+    const char* xdgDataHome;
+    const char* home;
+    const char* folder;
+  } cases[] = {
+      {"/data", "/home/ann", "/data/orlo-tripfield/"},
+      {"/data/", "/home/ann", "/data/orlo-tripfield/"},
+      {nullptr, "/home/ann", "/home/ann/.local/share/orlo-tripfield/"},
+      {"", "/home/ann/", "/home/ann/.local/share/orlo-tripfield/"},
+      {"data", "/home/ann", "/home/ann/.local/share/orlo-tripfield/"},
+      {nullptr, "/", "/.local/share/orlo-tripfield/"},
+      {nullptr, nullptr, ""},
+      {"", "", ""},
+      {nullptr, "ann", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UserDataFolder(c.xdgDataHome, c.home), c.folder)
+        << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -118,6 +119,60 @@ TEST(ReplaceFileContents, ReadOnlyFolderLosesNothing) {
   EXPECT_FALSE(replaced);
   EXPECT_EQ(Contents(save), OldSave);
   EXPECT_EQ(Entries(folder.Path()), Names{"savegame.dat"});
+}
+
+TEST(ReplaceFileContents, KeepsTheModeOfTheFileItReplacesAndLeavesAReadOnlyOneAlone) {
+  TempFolder folder;
+  const fs::path save = folder.Path() / "savegame.dat";
+  const struct {
+    fs::perms mode;
+    bool replaced;
+  } cases[] = {
+      {fs::perms::owner_read | fs::perms::owner_write, true},
+      {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+           fs::perms::others_read,
+       true},
+      // Read-only, for root too: the player asked for it to stay.
+      {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false},
+  };
+  for (const auto& c : cases) {
+    fs::remove(save);
+    Write(save, OldSave);
+    fs::permissions(save, c.mode);
+    EXPECT_EQ(ReplaceFileContents(save, NewSave), c.replaced) << int(c.mode);
+    EXPECT_EQ(Contents(save), c.replaced ? NewSave : OldSave) << int(c.mode);
+    EXPECT_EQ(fs::status(save).permissions() & fs::perms::all, c.mode) << int(c.mode);
+    EXPECT_EQ(Entries(folder.Path()), Names{"savegame.dat"});
+  }
+}
+
+TEST(ReplaceFileContents, RemovesOnlyItsOwnTemporariesThatAnEarlierRunLeftBehind) {
+  TempFolder folder;
+  const fs::path dir = folder.Path();
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  struct Left {
+    const char* name;
+    bool old;
+    bool removed;
+  };
+  const Left left[] = {
+      {"savegame.dat.tmp-0123abcd", true, true},    // a crash mid-save
+      {"savegame.dat.tmp-9f9f9f9f", false, false},  // another run may be writing it now
+      {"savegame.dat.tmp-0123abc", true, false},    // not a name we make
+      {"savegame.dat.tmp-0123abcde", true, false}, {"savegame.dat.tmp-0123ABCD", true, false},
+      {"other.dat.tmp-0123abcd", true, false},     {"notes.txt", true, false},
+  };
+  for (const Left& l : left) {
+    Write(dir / l.name, "left");
+    if (l.old) fs::last_write_time(dir / l.name, old);
+  }
+  // A link named like a temporary is not ours to follow or remove.
+  fs::create_symlink(dir / "notes.txt", dir / "savegame.dat.tmp-00000000");
+  ASSERT_TRUE(ReplaceFileContents(dir / "savegame.dat", NewSave));
+  for (const Left& l : left)
+    EXPECT_EQ(fs::exists(dir / l.name), !l.removed) << l.name;
+  EXPECT_TRUE(fs::is_symlink(dir / "savegame.dat.tmp-00000000"));
+  EXPECT_EQ(Contents(dir / "savegame.dat"), NewSave);
 }
 
 TEST(ReadWholeFile, ReadsOnlySmallRegularFiles) {

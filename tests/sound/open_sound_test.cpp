@@ -32,6 +32,50 @@ TEST_F(OpenSoundTest, FailuresShowTheNameAsGivenAndLeaveTheSlotEmpty) {
   EXPECT_EQ(device.LiveBuffers(), 0u);  // the old buffer went before the load was tried
 }
 
+TEST(OpenSoundBudget, ALoadPastTheSampleBudgetFailsLikeAMissingFileUntilASoundIsDeleted) {
+  testing::TempFolder folder;
+  for (const char* name : {"a.wav", "b.wav", "c.wav"})
+    testing::WriteTone(folder.Path() / name, {.seconds = 0.5});  // 22050 bytes each
+  VirtualClock clock;
+  SimulatedPlatform platform{clock};
+  SimulatedDevice device{clock, 50000};
+  Globals globals;
+  globals.AppPath = folder.AppPath();
+  Form1 form1{platform, device, globals};
+  form1.DSInit();
+
+  std::int16_t a = form1.PlaySound("a.wav", 0, -1, 0, 0, FlagLoop);
+  const std::int16_t b = form1.PlaySound("b.wav", 0, -1, 0, 0, FlagLoop);
+  ASSERT_TRUE(a >= 1 && b >= 1);
+  EXPECT_EQ(form1.PlaySound("c.wav", 0, -1, 0, 0, 0), 0);
+  ASSERT_EQ(platform.Messages().size(), 1u);
+  EXPECT_EQ(platform.Messages()[0].text, "Error opening file C.WAV");
+  EXPECT_TRUE(form1.IsPlaying(a) && form1.IsPlaying(b)) << "the game goes on";
+
+  form1.DeleteSound(a);
+  EXPECT_GE(form1.PlaySound("c.wav", 0, -1, 0, 0, 0), 1);
+  EXPECT_EQ(platform.Messages().size(), 1u);
+}
+
+TEST(OpenSoundLongPath, AGameFolderOf1024BytesOrMorePlaysItsSounds) {
+  testing::TempFolder top;
+  std::filesystem::path folder = top.Path();
+  while (folder.string().size() < 1100)
+    folder /= std::string(200, 'g');
+  std::filesystem::create_directories(folder);
+  testing::WriteTone(top.Path() / "Beep.wav", {.seconds = 0.1});
+  std::filesystem::rename(top.Path() / "Beep.wav", folder / "Beep.wav");
+  VirtualClock clock;
+  SimulatedPlatform platform{clock};
+  SimulatedDevice device{clock};
+  Globals globals;
+  globals.AppPath = folder.string() + "/";
+  Form1 form1{platform, device, globals};
+  form1.DSInit();
+  EXPECT_GE(form1.PlaySound("beep.wav", 0, -1, 0, 0, 0), 1);
+  EXPECT_TRUE(platform.Messages().empty());
+}
+
 TEST_F(OpenSoundTest, BufferFlagsAndFormatRecord) {
   const struct {
     std::int16_t flags;

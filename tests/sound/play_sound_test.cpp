@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "sound/ds_flags.h"
 #include "tests/sound/engine_fixture.h"
 
@@ -80,6 +82,23 @@ TEST_F(PlaySoundTest, FlagsDecideBetweenReuseCopyAndNothing) {
     }
     EXPECT_EQ(device2.FilesRead(), c.flags == Flag3D ? 2 : 1);  // a 3D copy needs 3D control
   }
+}
+
+TEST_F(PlaySoundTest, AFreshCopyNeverTakesTheIdleSlotHoldingTheSound) {
+  // Both draws start the scan at slot 17, so the fresh copy's scan meets the sound's own slot
+  // first; with the file gone, only a copy of the loaded samples can play it.
+  platform.ScriptRandom({0.5f, 0.5f});
+  const std::int16_t first = Play("beep.wav");
+  ASSERT_EQ(first, 17);
+  clock.Advance(2.0);
+  std::filesystem::remove(folder.Path() / "beep.wav");
+  const std::int16_t copy = Play("beep.wav", FlagFreshCopy);
+  EXPECT_EQ(copy, 18);
+  EXPECT_TRUE(form1.IsPlaying(copy));
+  EXPECT_TRUE(Buffer(first)) << "the loaded sound stays in its slot";
+  EXPECT_EQ(form1.state.SlotFile[std::size_t(first)], "BEEP.WAV");
+  EXPECT_EQ(device.FilesRead(), 1);
+  EXPECT_TRUE(platform.Messages().empty());
 }
 
 TEST_F(PlaySoundTest, SettingsAreClampedAndApplied) {

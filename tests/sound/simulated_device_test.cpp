@@ -37,6 +37,18 @@ TEST_F(SimulatedDeviceTest, ABufferPlaysForTheLengthOfItsSoundThenRestartsFromTh
   EXPECT_EQ(device.View(b)->position, 0u);
 }
 
+TEST_F(SimulatedDeviceTest, LoadsOfOneFileShareItsSamplesUntilTheFileChanges) {
+  const BufferRef first = Load();
+  const BufferRef second = Load();
+  EXPECT_EQ(device.View(second)->bytes, 44100u);
+  testing::WriteTone(folder.Path() / "one.wav", {.seconds = 0.5});
+  const BufferRef replaced = Load();
+  ASSERT_TRUE(first && second && replaced);
+  EXPECT_EQ(device.View(replaced)->bytes, 22050u);
+  EXPECT_EQ(device.View(first)->bytes, 44100u);
+  EXPECT_EQ(device.FilesRead(), 3);
+}
+
 TEST_F(SimulatedDeviceTest, StopKeepsThePositionAndPlayGoesOnFromIt) {
   const BufferRef b = Load();
   device.Play(b, 0);

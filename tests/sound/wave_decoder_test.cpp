@@ -112,5 +112,106 @@ TEST(WaveDecoder, RefusesWhatNoBufferCanTake) {
   }
 }
 
+// A second of a quiet tone in any container and sample format libsndfile writes.
+void WriteSecond(const std::filesystem::path& path, int format, int channels = 1) {
+  SF_INFO info{};
+  info.samplerate = 8000;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* file = sf_open(path.string().c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  std::vector<short> samples(8000 * static_cast<std::size_t>(channels), 1000);
+  sf_writef_short(file, samples.data(), 8000);
+  sf_close(file);
+}
+
+TEST(WaveDecoder, AFileCutShortOfItsDeclaredFramesIsRefusedInEveryFormat) {
+  testing::TempFolder folder;
+  const struct {
+    const char* name;
+    int format;
+  } cases[] = {
+      {"16-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+      {"24-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+      {"float, extensible", SF_FORMAT_WAVEX | SF_FORMAT_FLOAT},
+      {"16-bit RF64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16},  // its size is in the ds64 chunk
+      {"IMA ADPCM", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM},  // its frames are in the fact chunk
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto whole = folder.Path() / "whole.wav";
+    WriteSecond(whole, c.format);
+    const DecodeResult played = DecodeWaveFile(whole.string());
+    ASSERT_TRUE(played.wave) << played.error;
+    EXPECT_GE(played.wave->Frames(), 8000u);
+
+    const auto bytes = ReadBytes(whole);
+    const auto cut = folder.Path() / "cut.wav";
+    WriteBytes(cut, std::vector<char>(bytes.begin(), bytes.begin() + std::ssize(bytes) * 3 / 4));
+    const DecodeResult refused = DecodeWaveFile(cut.string());
+    EXPECT_FALSE(refused.wave);
+    EXPECT_EQ(refused.error, "truncated");
+  }
+}
+
+TEST(WaveDecoder, OffsetsCountInTheFilesOwnFrames) {
+  testing::TempFolder folder;
+  const struct {
+    int format;
+    int channels;
+    std::uint64_t frameBytes;
+  } cases[] = {
+      {SF_FORMAT_PCM_U8, 1, 1}, {SF_FORMAT_PCM_16, 2, 4}, {SF_FORMAT_PCM_24, 1, 3},
+      {SF_FORMAT_PCM_24, 2, 6}, {SF_FORMAT_FLOAT, 1, 4},  {SF_FORMAT_DOUBLE, 2, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const auto path = folder.Path() / "tone.wav";
+    WriteSecond(path, SF_FORMAT_WAV | c.format, c.channels);
+    const DecodeResult result = DecodeWaveFile(path.string());
+    ASSERT_TRUE(result.wave) << result.error;
+    const FileFrames& file = result.wave->file;
+    EXPECT_EQ(file.frames, 8000u);
+    EXPECT_EQ(file.bytes, 8000 * c.frameBytes);
+    EXPECT_EQ(file.FrameAt(1200 * c.frameBytes + c.frameBytes - 1), 1200u);
+    EXPECT_EQ(file.OffsetOf(1200), 1200 * c.frameBytes);
+    EXPECT_EQ(file.FrameAt(file.bytes - 1), 7999u);
+    EXPECT_EQ(file.FrameAt(file.bytes), std::nullopt);
+  }
+}
+
+TEST(WaveDecoder, ReadsAFileWhosePathIsLongerThanLibsndfileTakes) {
+  testing::TempFolder folder;
+  std::filesystem::path deep = folder.Path();
+  while (deep.string().size() < 1100)
+    deep /= std::string(200, 'd');
+  std::filesystem::create_directories(deep);
+  const auto path = deep / "tone.wav";
+  testing::WriteTone(folder.Path() / "tone.wav", {.seconds = 0.1});  // the writer has the limit
+  std::filesystem::rename(folder.Path() / "tone.wav", path);
+  ASSERT_GE(path.string().size(), 1024u);
+  const DecodeResult result = DecodeWaveFile(path.string());
+  ASSERT_TRUE(result.wave) << result.error;
+  EXPECT_EQ(result.wave->Frames(), 2205u);
+}
+
+TEST(WaveDecoder, AFileThatWouldPassTheBudgetIsRefusedUntilHeldSamplesGo) {
+  testing::TempFolder folder;
+  const auto path = folder.Path() / "tone.wav";
+  testing::WriteTone(path, {.seconds = 0.1});  // 4410 bytes of samples
+  SampleBudget budget(10000);
+  std::optional<DecodedWave> first = DecodeWaveFile(path.string(), &budget).wave;
+  std::optional<DecodedWave> second = DecodeWaveFile(path.string(), &budget).wave;
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(budget.HeldBytes(), 8820u);
+  const DecodeResult third = DecodeWaveFile(path.string(), &budget);
+  EXPECT_FALSE(third.wave);
+  EXPECT_TRUE(third.overBudget);
+  first.reset();
+  EXPECT_TRUE(DecodeWaveFile(path.string(), &budget).wave);
+  second.reset();
+  EXPECT_EQ(budget.HeldBytes(), 0u);
+}
+
 }  // namespace
 }  // namespace tripfield

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -39,10 +40,26 @@ TEST(SoundPackLevelsTest, TrimKeepsTheSoundWithAShortLeadAndTail) {
   Samples sound = Join(lead, Tone(440.0, 0.2, 0.5), tail);
   TrimSilence(sound);
   double seconds = double(sound.size()) / PackSampleRate;
-  EXPECT_NEAR(seconds, 0.2 + 0.002 + 0.040, 0.002);
+  EXPECT_NEAR(seconds, 0.2 + 0.005 + 0.040, 0.002);
   EXPECT_LT(test::LeadingSilenceMs(sound, PackSampleRate), 10.0);
   EXPECT_EQ(sound.front(), 0.0f);  // faded in, so the cut makes no click
   EXPECT_NEAR(sound.back(), 0.0f, 1e-3f);
+}
+
+TEST(SoundPackLevelsTest, TrimNeverFadesTheWordItself) {
+  // A voice that stops in mid-sound: its loud part runs to the last sample of the buffer.
+  // Every sample of it stays as it was, and the fade comes after.
+  for (double seconds : {0.03, 0.3}) {
+    SCOPED_TRACE(seconds);
+    Samples word = Tone(440.0, seconds, 0.5);
+    Samples sound = Join(Silence(0.1), word, {});
+    TrimSilence(sound);
+    auto onset = std::find_if(sound.begin(), sound.end(), [](float s) { return s != 0.0f; });
+    auto wordStart = std::find_if(word.begin(), word.end(), [](float s) { return s != 0.0f; });
+    ASSERT_GE(sound.end() - onset, word.end() - wordStart);
+    EXPECT_TRUE(std::equal(wordStart, word.end(), onset)) << "the word's samples changed";
+    EXPECT_EQ(sound.back(), 0.0f);
+  }
 }
 
 TEST(SoundPackLevelsTest, TrimLeavesSilenceAlone) {
@@ -51,21 +68,50 @@ TEST(SoundPackLevelsTest, TrimLeavesSilenceAlone) {
   EXPECT_EQ(sound.size(), Silence(0.1).size());
 }
 
-TEST(SoundPackLevelsTest, NormaliseBringsSoundsToOneLevel) {
-  for (double amplitude : {0.01, 0.3, 0.99}) {
-    Samples sound = Join(Tone(300.0, 0.3, amplitude), Silence(0.5), Tone(300.0, 0.3, amplitude));
-    Normalise(sound);
-    EXPECT_NEAR(GatedLevelDb(sound), PackLevelDb, 0.1) << amplitude;
+TEST(SoundPackLevelsTest, LoudnessOfShortAndLongSoundsMatchesTheStandard) {
+  // A 997 Hz sine of full scale in one channel reads -3.01 LUFS. A sound shorter than one
+  // 400 ms block is measured whole; silence below the absolute gate does not dilute a longer one.
+  struct Case {
+    const char* what;
+    Samples sound;
+    double lufs;
+  };
+  const std::vector<Case> cases = {
+      {"2 s at -20 dBFS", Tone(997.0, 2.0, 0.1), -23.01},
+      {"2 s at full scale", Tone(997.0, 2.0, 1.0), -3.01},
+      {"150 ms at -20 dBFS", Tone(997.0, 0.15, 0.1), -23.01},
+      {"45 ms at -6 dBFS", Tone(997.0, 0.045, 0.5), -9.03},
+      {"10 s, then 10 s of silence", Join(Tone(997.0, 10.0, 0.1), Silence(10.0), {}), -23.1},
+      {"silence", Silence(1.0), -300.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(LoudnessLufs(c.sound), c.lufs, 0.15) << c.what;
   }
 }
 
-TEST(SoundPackLevelsTest, NormaliseNeverPassesTheCeiling) {
-  // One spike in a quiet tone: reaching the level would clip it.
-  Samples sound = Tone(300.0, 0.5, 0.01);
-  sound[100] = 0.9f;
-  Normalise(sound);
-  EXPECT_NEAR(PeakDb(sound), PackCeilingDb, 0.01);
-  EXPECT_LT(GatedLevelDb(sound), PackLevelDb);
+TEST(SoundPackLevelsTest, NormaliseBringsSoundsToOneLoudness) {
+  for (double seconds : {0.1, 0.3, 2.0}) {
+    for (double amplitude : {0.01, 0.3, 0.99}) {
+      Samples sound =
+          Join(Tone(300.0, seconds, amplitude), Silence(0.5), Tone(300.0, seconds, amplitude));
+      Normalise(sound, PackLoudnessLufs);
+      EXPECT_NEAR(LoudnessLufs(sound), PackLoudnessLufs, 0.05) << seconds << " s, " << amplitude;
+    }
+  }
+}
+
+TEST(SoundPackLevelsTest, NormaliseKeepsTheTruePeakUnderTheCeiling) {
+  // A quarter-rate sine sampled off its crests: the samples read 3 dB under the wave's true peak.
+  Samples sound(PackSampleRate / 2);
+  for (std::size_t i = 0; i < sound.size(); ++i) {
+    sound[i] = static_cast<float>(
+        0.01 * std::sin(std::numbers::pi / 2 * double(i) + std::numbers::pi / 4));
+  }
+  sound[100] = 0.9f;  // one spike: reaching the loudness would clip it
+  Normalise(sound, PackLoudnessLufs);
+  EXPECT_NEAR(TruePeakDb(sound), PackCeilingDb, 0.1);
+  EXPECT_LT(PeakDb(sound), PackCeilingDb);
+  EXPECT_LT(LoudnessLufs(sound), PackLoudnessLufs);
 }
 
 TEST(SoundPackLevelsTest, ResampleKeepsPitchLengthAndLevel) {

@@ -29,9 +29,41 @@ TEST(SoundPackOptionsTest, DefaultsMakeTheEnglishPack) {
   const std::vector<std::string_view> args = {"--output", "out"};
   ParsedOptions parsed = ParseOptions(args);
   ASSERT_TRUE(parsed.options) << parsed.error;
-  EXPECT_EQ(parsed.options->speech.voice, "en-us");
+  VoiceChoice choice = ChooseVoice(parsed.options->speech);
+  EXPECT_EQ(choice.engine, SpeechEngine::Flite);
+  EXPECT_EQ(choice.voice, "rms");
   EXPECT_TRUE(parsed.options->tablePath.empty());
   EXPECT_TRUE(parsed.options->only.empty());
+}
+
+TEST(SoundPackOptionsTest, EngineAndVoiceChoices) {
+  struct Case {
+    std::vector<std::string_view> args;
+    SpeechEngine engine;
+    std::string voice;
+  };
+  const std::vector<Case> cases = {
+      {{}, SpeechEngine::Flite, "rms"},
+      {{"--voice", "slt"}, SpeechEngine::Flite, "slt"},
+      {{"--engine", "flite", "--voice=kal16"}, SpeechEngine::Flite, "kal16"},
+      {{"-e", "flite", "--rate", "200"}, SpeechEngine::Flite, "rms"},
+      {{"--voice", "de"}, SpeechEngine::Espeak, "de"},
+      {{"--voice", "en-us", "--pitch", "70"}, SpeechEngine::Espeak, "en-us"},
+      {{"--engine", "espeak"}, SpeechEngine::Espeak, "en-us"},
+      {{"--engine=espeak-ng", "--voice", "fr"}, SpeechEngine::Espeak, "fr"},
+      // espeak-ng itself refuses a voice it lacks, when the pack is made.
+      {{"--engine", "espeak", "--voice", "slt"}, SpeechEngine::Espeak, "slt"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string_view> args = {"-o", "out"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ParsedOptions parsed = ParseOptions(args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    VoiceChoice choice = ChooseVoice(parsed.options->speech);
+    EXPECT_EQ(choice.engine, c.engine) << c.voice;
+    EXPECT_EQ(choice.voice, c.voice);
+    EXPECT_EQ(choice.error, "");
+  }
 }
 
 TEST(SoundPackOptionsTest, HelpAndPrintTableNeedNoFolder) {
@@ -58,6 +90,11 @@ TEST(SoundPackOptionsTest, RefusesBadCommandLines) {
       {{"-o", "out", "-p", "101"}, "the pitch must be 0 to 100"},
       {{"-o", "out", "-p", "5x"}, "the pitch must be 0 to 100"},
       {{"--help=yes"}, "--help takes no value"},
+      {{"-o", "out", "--engine", "festival"}, "the engine must be flite or espeak"},
+      {{"-o", "out", "--engine", "flite", "--voice", "de"},
+       "flite has no voice \"de\" (--help lists them)"},
+      {{"-o", "out", "--voice", "slt", "--pitch", "60"},
+       "flite's voices keep their own pitch: --pitch needs --engine espeak"},
   };
   for (const Case& c : cases) {
     ParsedOptions parsed = ParseOptions(c.args);

@@ -153,8 +153,36 @@ TEST_F(SoundPackTest, EverySoundStartsAtOnce) {
 TEST_F(SoundPackTest, NothingClipsAndAllShareOneLoudness) {
   for (const auto& [name, r] : *recordings_) {
     SCOPED_TRACE(name);
-    EXPECT_LE(PeakDb(r.samples), PackCeilingDb + 0.1);
-    EXPECT_NEAR(GatedLevelDb(r.samples), PackLevelDb, 1.5);
+    EXPECT_LE(TruePeakDb(r.samples), PackCeilingDb + 0.05);
+    switch (KindOf(name)) {
+      case RecordingKind::Speech:
+        EXPECT_NEAR(LoudnessLufs(r.samples), PackLoudnessLufs, 0.2);
+        break;
+      case RecordingKind::Effect:
+        EXPECT_NEAR(LoudnessLufs(r.samples), PackLoudnessLufs, 2.0);
+        break;
+      case RecordingKind::Music:
+        EXPECT_NEAR(LoudnessLufs(r.samples), MusicLoudnessLufs, 0.2);
+        break;
+    }
+  }
+}
+
+TEST_F(SoundPackTest, ARecordingMadeAloneIsTheSameFileAsInTheWholePack) {
+  TempFolder alone;
+  const std::vector<std::string> names = {"wunknown.wav", "17nm.wav", "WBye.wav", "bomb.wav"};
+  std::string only;
+  for (const std::string& name : names)
+    only += " --only " + name;
+  RunResult run = RunGenerator("-o " + Quoted(alone.Path()) + only);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto bytes = [](const fs::path& path) {
+    std::string content(fs::file_size(path), '\0');
+    std::ifstream(path, std::ios::binary).read(content.data(), std::streamsize(content.size()));
+    return content;
+  };
+  for (const std::string& name : names) {
+    EXPECT_TRUE(bytes(alone.Path() / name) == bytes(folder_->Path() / name)) << name;
   }
 }
 
@@ -318,7 +346,10 @@ TEST(SoundPackProgramTest, RefusesBadInputWithoutWritingAnything) {
        {"line 3: \"menu1\" is not a plain file name", "line 4: nosuch.wav is not a recording"}},
       {"--table " + Quoted(folder.Path() / "missing.txt"), 1, {"cannot read the table"}},
       {"--only nosuch.wav", 1, {"nosuch.wav is not a recording of the game"}},
-      {"--voice no-such-voice --only wyes.wav", 1, {"espeak-ng has no voice \"no-such-voice\""}},
+      {"--voice no-such-voice", 1, {"espeak-ng has no voice \"no-such-voice\""}},
+      {"--engine espeak --voice slt --only wyes.wav", 1, {"espeak-ng has no voice \"slt\""}},
+      {"--engine flite --voice de", 2, {"flite has no voice \"de\""}},
+      {"--engine festival", 2, {"the engine must be flite or espeak"}},
       {"--rate 5", 2, {"the rate must be 80 to 450"}},
   };
   for (const Case& c : cases) {
@@ -332,11 +363,63 @@ TEST(SoundPackProgramTest, RefusesBadInputWithoutWritingAnything) {
   }
 }
 
+TEST(SoundPackProgramTest, EachEngineAndVoiceSpeaks) {
+  // Each choice speaks with its own voice: no two of them make the same recording.
+  const std::vector<std::string> choices = {
+      "",  // flite's default voice
+      "--engine flite --voice slt",
+      "--voice kal16",
+      "--engine espeak",
+      "--voice de",
+      "--engine espeak --voice en-us --rate 250 --pitch 20",
+  };
+  TempFolder folder;
+  std::vector<std::vector<std::int16_t>> made;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    SCOPED_TRACE(choices[i]);
+    fs::path out = folder.Path() / std::to_string(i);
+    RunResult run = RunGenerator(choices[i] + " --only wunknown.wav -o " + Quoted(out));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    WaveFacts facts = ReadWave(out / "wunknown.wav");
+    ASSERT_EQ(facts.error, "");
+    EXPECT_EQ(facts.sampleRate, 22050);
+    EXPECT_GT(facts.samples.size(), 22050u / 5);
+    EXPECT_LE(TruePeakDb(test::ToFloat(facts.samples)), PackCeilingDb + 0.05);
+    for (std::size_t j = 0; j < made.size(); ++j)
+      EXPECT_NE(facts.samples, made[j]) << "same as " << choices[j];
+    made.push_back(std::move(facts.samples));
+  }
+}
+
+TEST(SoundPackProgramTest, EspeakSpeaksEachTextAsIfAlone) {
+  // espeak-ng carries state from one text into the next; here no text may hear the one before.
+  for (std::string voice : {"en-us", "de"}) {
+    SCOPED_TRACE(voice);
+    TempFolder folder;
+    std::string engine = "--engine espeak --voice " + voice;
+    RunResult run =
+        RunGenerator(engine + " --only wunknown.wav --only 17nm.wav --only WBye.wav -o " +
+                     Quoted(folder.Path() / "together"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (std::string name : {"17nm.wav", "WBye.wav"}) {
+      fs::path alone = folder.Path() / name;
+      run = RunGenerator(engine + " --only " + name + " -o " + Quoted(alone));
+      ASSERT_EQ(run.exitCode, 0) << run.output;
+      EXPECT_TRUE(ReadWave(alone / name).samples ==
+                  ReadWave(folder.Path() / "together" / name).samples)
+          << name;
+    }
+  }
+}
+
 TEST(SoundPackProgramTest, HelpAndTheBuiltInTable) {
   RunResult help = RunGenerator("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_THAT(help.output, HasSubstr("--voice"));
   EXPECT_THAT(help.output, HasSubstr("--table"));
+  EXPECT_THAT(help.output, HasSubstr("--engine"));
+  EXPECT_THAT(help.output, HasSubstr("rms slt"));  // the voices of both engines
+  EXPECT_THAT(help.output, HasSubstr(" de "));
 
   RunResult table = RunGenerator("--print-table");
   EXPECT_EQ(table.exitCode, 0);

@@ -19,7 +19,7 @@ SimulatedWorld::SimulatedWorld() : start_(clock.Now()) {
     heard_.push_back(Heard{
         event == SimulatedDevice::Event::Started ? Heard::Kind::Started : Heard::Kind::Stopped,
         Now(), std::filesystem::path(view.path).filename().string(), slot, view.volume,
-        view.looping});
+        view.looping, view.pan, view.frequency});
   });
 }
 

@@ -22,6 +22,8 @@ struct Heard {
   std::int16_t slot;
   std::int32_t volume;
   bool looping;
+  std::int32_t pan;        // hundredths of a decibel, negative to the left
+  std::int32_t frequency;  // samples per second
 };
 
 // The simulated machine of a scenario: a folder of short sounds beside the program, the

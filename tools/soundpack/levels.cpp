@@ -1,15 +1,21 @@
 #include "tools/soundpack/levels.h"
 
+#include <ebur128.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 namespace tripfield {
 namespace {
 
-constexpr std::size_t BlockSamples = PackSampleRate / 100;
+constexpr unsigned long GatingBlockMs = 400;
 constexpr double SilenceBelowPeakDb = 45.0;
-constexpr std::size_t LeadSamples = PackSampleRate * 2 / 1000;   // 2 ms
+// Speech starts where it is within 40 dB of its peak: softer onsets are breath and noise, and
+// a recording that starts later sounds late when the game strings words together.
+constexpr double OnsetBelowPeakDb = 40.0;
+constexpr std::size_t LeadSamples = PackSampleRate * 5 / 1000;   // 5 ms
 constexpr std::size_t TailSamples = PackSampleRate * 40 / 1000;  // 40 ms
 constexpr std::size_t FadeSamples = PackSampleRate * 1 / 1000;   // 1 ms
 
@@ -24,63 +30,80 @@ float PeakOf(const Samples& samples) {
   return peak;
 }
 
+struct StateCloser {
+  void operator()(ebur128_state* state) const { ebur128_destroy(&state); }
+};
+
+// A meter that has heard the whole sound, or null when it cannot be made.
+std::unique_ptr<ebur128_state, StateCloser> Measure(const Samples& samples, int mode) {
+  std::unique_ptr<ebur128_state, StateCloser> state(ebur128_init(1, PackSampleRate, mode));
+  if (!state || samples.empty()) return nullptr;
+  if (ebur128_add_frames_float(state.get(), samples.data(), samples.size()) != EBUR128_SUCCESS) {
+    return nullptr;
+  }
+  return state;
+}
+
 }  // namespace
 
 double PeakDb(const Samples& samples) {
   return ToDb(PeakOf(samples));
 }
 
-double GatedLevelDb(const Samples& samples) {
-  std::vector<double> powers;
-  for (std::size_t start = 0; start < samples.size(); start += BlockSamples) {
-    std::size_t end = std::min(samples.size(), start + BlockSamples);
-    double sum = 0.0;
-    for (std::size_t i = start; i < end; ++i)
-      sum += double(samples[i]) * double(samples[i]);
-    powers.push_back(sum / double(end - start));
-  }
-  if (powers.empty()) return -300.0;
-  double loudest = *std::max_element(powers.begin(), powers.end());
-  if (loudest <= 0.0) return -300.0;
-  double gate = loudest * 0.01;  // 20 dB below, in power
-  double sum = 0.0;
-  std::size_t count = 0;
-  for (double p : powers) {
-    if (p >= gate) sum += p, ++count;
-  }
-  return 10.0 * std::log10(sum / double(count));
+double LoudnessLufs(const Samples& samples) {
+  auto state = Measure(samples, EBUR128_MODE_I);
+  if (!state) return -300.0;
+  double lufs = -HUGE_VAL;
+  unsigned long ms = static_cast<unsigned long>(samples.size() * 1000 / PackSampleRate);
+  int result = ms < GatingBlockMs ? ebur128_loudness_window(state.get(), ms, &lufs)
+                                  : ebur128_loudness_global(state.get(), &lufs);
+  return result == EBUR128_SUCCESS && std::isfinite(lufs) ? lufs : -300.0;
+}
+
+double TruePeakDb(const Samples& samples) {
+  auto state = Measure(samples, EBUR128_MODE_TRUE_PEAK);
+  double peak = 0.0;
+  if (!state || ebur128_true_peak(state.get(), 0, &peak) != EBUR128_SUCCESS) return -300.0;
+  return ToDb(peak);
 }
 
 void TrimSilence(Samples& samples) {
   float peak = PeakOf(samples);
   if (peak <= 0.0f) return;
-  auto threshold = static_cast<float>(peak * std::pow(10.0, -SilenceBelowPeakDb / 20.0));
-  auto loud = [threshold](float s) { return std::fabs(s) >= threshold; };
-
-  std::size_t first = static_cast<std::size_t>(std::find_if(samples.begin(), samples.end(), loud) -
-                                               samples.begin());
+  auto above = [peak](double belowPeakDb) {
+    auto threshold = static_cast<float>(peak * std::pow(10.0, -belowPeakDb / 20.0));
+    return [threshold](float s) { return std::fabs(s) >= threshold; };
+  };
+  std::size_t first = static_cast<std::size_t>(
+      std::find_if(samples.begin(), samples.end(), above(OnsetBelowPeakDb)) - samples.begin());
   std::size_t last = samples.size() - 1 -
-                     static_cast<std::size_t>(std::find_if(samples.rbegin(), samples.rend(), loud) -
-                                              samples.rbegin());
+                     static_cast<std::size_t>(
+                         std::find_if(samples.rbegin(), samples.rend(), above(SilenceBelowPeakDb)) -
+                         samples.rbegin());
+
+  // A voice may stop in mid-sound; then the tail is added, so the fade still follows the word.
   std::size_t begin = first > LeadSamples ? first - LeadSamples : 0;
-  std::size_t end = std::min(samples.size(), last + 1 + TailSamples);
+  std::size_t end = last + 1 + TailSamples;
+  samples.resize(std::max(samples.size(), end), 0.0f);
   samples = Samples(samples.begin() + static_cast<std::ptrdiff_t>(begin),
                     samples.begin() + static_cast<std::ptrdiff_t>(end));
 
   std::size_t fadeIn = std::min(FadeSamples, first - begin);
   for (std::size_t i = 0; i < fadeIn; ++i)
     samples[i] *= float(i) / float(fadeIn);
-  std::size_t fadeOut = std::min(TailSamples, samples.size());
-  for (std::size_t i = 0; i < fadeOut; ++i) {
-    samples[samples.size() - 1 - i] *= float(i) / float(fadeOut);
+  // The fade starts after the last sample that is not silence, so no part of the word is faded.
+  std::size_t fadeFrom = samples.size() - TailSamples;
+  for (std::size_t i = 0; i < TailSamples; ++i) {
+    samples[fadeFrom + i] *= float(TailSamples - 1 - i) / float(TailSamples);
   }
 }
 
-void Normalise(Samples& samples) {
-  float peak = PeakOf(samples);
-  if (peak <= 0.0f) return;
-  double toLevel = std::pow(10.0, (PackLevelDb - GatedLevelDb(samples)) / 20.0);
-  double toCeiling = std::pow(10.0, PackCeilingDb / 20.0) / peak;
+void Normalise(Samples& samples, double loudnessLufs) {
+  double loudness = LoudnessLufs(samples);
+  double peak = TruePeakDb(samples);
+  if (loudness <= -300.0 || peak <= -300.0) return;
+  double toLevel = std::pow(10.0, (loudnessLufs - loudness) / 20.0);
+  double toCeiling = std::pow(10.0, (PackCeilingDb - peak) / 20.0);
   auto gain = static_cast<float>(std::min(toLevel, toCeiling));
   for (float& s : samples)
     s *= gain;

@@ -8,19 +8,24 @@ namespace tripfield {
 inline constexpr int PackSampleRate = 22050;
 using Samples = std::vector<float>;
 
-// Loudness of the sound while it sounds: the power mean of the 10 ms blocks no more than
-// 20 dB below the loudest block, so pauses and decay tails do not dilute it. In dB full scale.
-double GatedLevelDb(const Samples& samples);
+// Integrated loudness (ITU-R BS.1770, gated) in LUFS. A sound shorter than one 400 ms gating
+// block is measured whole, as one block, where the gated measure would have no block at all.
+double LoudnessLufs(const Samples& samples);
 
 double PeakDb(const Samples& samples);
+double TruePeakDb(const Samples& samples);  // between the samples too, as a player's DAC makes it
 
 // Cuts the silence before and after speech, keeping a short lead and tail with a fade so the
-// cut makes no click. Silence is anything 45 dB or more below the peak.
+// cut makes no click. Speech starts at the first sample within 40 dB of the peak and ends after
+// the last within 45 dB; the rest is silence. The fade lies wholly in
+// the kept tail, after the last sound, even when the sound runs to the end of the buffer.
 void TrimSilence(Samples& samples);
 
-// One gain for the whole sound: to the pack's level, but never past the ceiling.
-inline constexpr double PackLevelDb = -20.0;
+// One gain for the whole sound: to the loudness asked, but its true peak never past the ceiling.
+inline constexpr double PackLoudnessLufs = -20.0;
+// The music stays at the level the game's mix was set for: it plays it 10 and 18 dB under.
+inline constexpr double MusicLoudnessLufs = -21.0;
 inline constexpr double PackCeilingDb = -1.0;
-void Normalise(Samples& samples);
+void Normalise(Samples& samples, double loudnessLufs);
 
 }  // namespace tripfield

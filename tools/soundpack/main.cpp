@@ -72,8 +72,12 @@ int main(int argc, char** argv) {
     std::cerr << Program << ": " << parsed.error << "\n(" << Program << " --help tells more)\n";
     return 2;
   }
+  if (parsed.options->version) {
+    std::cout << tripfield::VersionText();
+    return 0;
+  }
   if (parsed.options->help) {
-    std::cout << tripfield::HelpText();
+    std::cout << tripfield::HelpText() << "\n" << tripfield::VoiceListText();
     return 0;
   }
   if (parsed.options->printTable) {

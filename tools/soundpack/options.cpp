@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "tripfield/version.h"
+
 namespace tripfield {
 namespace {
 
@@ -30,16 +32,19 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     auto is = [arg](std::string_view shortName, std::string_view longName) {
       return arg == longName || (!shortName.empty() && arg == shortName);
     };
-    bool flag = is("-h", "--help") || is("", "--print-table");
+    bool flag = is("-h", "--help") || is("", "--print-table") || is("", "--version");
     if (flag) {
       if (inlineValue) return {std::nullopt, std::string(arg) + " takes no value"};
-      (arg == "--print-table" ? options.printTable : options.help) = true;
+      (arg == "--print-table" ? options.printTable
+       : arg == "--version"   ? options.version
+                              : options.help) = true;
       continue;
     }
 
     std::string_view value;
     bool known = is("-o", "--output") || is("-t", "--table") || is("-v", "--voice") ||
-                 is("-r", "--rate") || is("-p", "--pitch") || is("", "--only");
+                 is("-e", "--engine") || is("-r", "--rate") || is("-p", "--pitch") ||
+                 is("", "--only");
     if (!known) return {std::nullopt, "unknown option " + std::string(args[i])};
     if (inlineValue) {
       value = *inlineValue;
@@ -56,6 +61,14 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       options.tablePath = value;
     } else if (is("-v", "--voice")) {
       options.speech.voice = value;
+    } else if (is("-e", "--engine")) {
+      if (value == "flite") {
+        options.speech.engine = SpeechEngine::Flite;
+      } else if (value == "espeak" || value == "espeak-ng") {
+        options.speech.engine = SpeechEngine::Espeak;
+      } else {
+        return {std::nullopt, "the engine must be flite or espeak"};
+      }
     } else if (is("-r", "--rate")) {
       std::optional<int> rate = ParseInt(value, 80, 450);
       if (!rate) return {std::nullopt, "the rate must be 80 to 450 words a minute"};
@@ -68,8 +81,10 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       options.only.emplace_back(value);
     }
   }
-  if (!options.help && !options.printTable && options.folder.empty()) {
-    return {std::nullopt, "no output folder: give --output FOLDER"};
+  if (options.help || options.version || options.printTable) return {options, ""};
+  if (options.folder.empty()) return {std::nullopt, "no output folder: give --output FOLDER"};
+  if (std::string error = ChooseVoice(options.speech).error; !error.empty()) {
+    return {std::nullopt, error};
   }
   return {options, ""};
 }
@@ -79,24 +94,34 @@ std::string HelpText() {
 
 Writes the sound pack of Orlo Tripfield into FOLDER: every spoken recording, every
 sound effect and the background music, as 22050 Hz 16-bit mono wave files named as
-the game asks for them. Speech comes from espeak-ng; effects and music are synthesised.
+the game asks for them. English speech comes from flite, every other language from
+espeak-ng; effects and music are synthesised.
 
   -o, --output FOLDER  where to write the pack; created when missing
   -t, --table FILE     the texts of the spoken recordings: one line each, a file
                        name, then what is said; # starts a comment line
                        (default: the built-in English table)
-  -v, --voice NAME     espeak-ng voice or language, such as en-us, en, de, fr or
-                       en-us+f3 (default en-us)
-  -r, --rate WPM       speaking rate, 80 to 450 words a minute (default 165)
-  -p, --pitch N        voice pitch, 0 to 100 (default 50)
+  -e, --engine NAME    flite or espeak (default: flite for a flite voice or no
+                       voice given, espeak for any other voice)
+  -v, --voice NAME     a flite voice (rms, the default, or slt, awb, ...) or an
+                       espeak-ng voice or language, such as en-us, de, fr or
+                       en-us+f3 (espeak's default en-us); listed below
+  -r, --rate WPM       speaking rate, 80 to 450 words a minute (default: flite's
+                       voice a quarter quicker than its own pace, espeak 165)
+  -p, --pitch N        espeak-ng's voice pitch, 0 to 100 (default 50)
       --only NAME      make only this recording; may be given more than once
       --print-table    print the built-in English table, a start for your own
   -h, --help           show this help
+      --version        show the version
 
 Every recording asked for is written each time, replacing the file of that name
 (in any letter case) in FOLDER. To keep a recording of your own, use --only for
 the others, or put yours back after a run.
 )";
+}
+
+std::string VersionText() {
+  return std::string("tripfield-soundpack ") + ProgramVersion + "\n";
 }
 
 }  // namespace tripfield

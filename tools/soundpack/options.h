@@ -16,6 +16,7 @@ struct Options {
   SpeechSettings speech;
   std::vector<std::string> only;
   bool help = false;
+  bool version = false;
   bool printTable = false;
 };
 
@@ -28,5 +29,6 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(std::span<const std::string_view> args);
 
 std::string HelpText();
+std::string VersionText();
 
 }  // namespace tripfield

@@ -1,5 +1,6 @@
 #include "tools/soundpack/pack.h"
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -107,6 +108,20 @@ PackReport BuildPack(const PackRequest& request) {
   report.tableProblems = CheckTableForPack(request.table, names);
   if (!report.errors.empty() || !report.tableProblems.empty()) return report;
 
+  // The voice first: one that cannot speak must not leave a folder with part of a pack.
+  std::unique_ptr<SpeechSynth> synth;
+  bool speaks = std::any_of(names.begin(), names.end(), [](std::string_view name) {
+    return KindOf(name) == RecordingKind::Speech;
+  });
+  if (speaks) {
+    std::string error;
+    synth = SpeechSynth::Open(request.speech, error);
+    if (!synth) {
+      report.errors.push_back(error);
+      return report;
+    }
+  }
+
   std::error_code ec;
   std::filesystem::create_directories(request.folder, ec);
   if (ec) {
@@ -114,24 +129,16 @@ PackReport BuildPack(const PackRequest& request) {
     return report;
   }
 
-  std::unique_ptr<SpeechSynth> synth;
   std::vector<PackText> spoken;  // the texts of the spoken recordings written
   for (std::string_view name : names) {
-    if (KindOf(name) == RecordingKind::Speech && !synth) {
-      std::string error;
-      synth = SpeechSynth::Open(request.speech, error);
-      if (!synth) {
-        report.errors.push_back(error);
-        return report;
-      }
-    }
     Made made = MakeRecording(name, request.table, synth.get());
     if (made.error.empty() && made.samples.empty()) made.error = std::string(name) + " is silent";
     if (!made.error.empty()) {
       report.errors.push_back(made.error);
       continue;
     }
-    Normalise(made.samples);
+    Normalise(made.samples,
+              KindOf(name) == RecordingKind::Music ? MusicLoudnessLufs : PackLoudnessLufs);
     std::string error = RemoveOtherSpellings(request.folder, name);
     if (error.empty()) error = WriteWave(request.folder / name, made.samples);
     if (error.empty()) {

@@ -1,80 +1,63 @@
 #include "tools/soundpack/speech_synth.h"
 
-#include <espeak-ng/speak_lib.h>
-
-#include "tools/soundpack/resample.h"
+#include "tools/soundpack/espeak_voice.h"
+#include "tools/soundpack/flite_voice.h"
 
 namespace tripfield {
+
 namespace {
 
-// Filled by the library's callback during one synchronous espeak_Synth call.
-struct Capture {
-  std::vector<short> samples;
-  int sampleRate = 0;
-};
-
-int CollectSamples(short* wav, int count, espeak_EVENT* events) {
-  // The first entry of the list carries the user data, even when it is only the terminator.
-  auto* capture = static_cast<Capture*>(events->user_data);
-  if (capture == nullptr) return 0;
-  for (espeak_EVENT* e = events; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
-    if (e->type == espeakEVENT_SAMPLERATE && e->id.number > 0) capture->sampleRate = e->id.number;
+VoiceChoice ChooseEngine(const SpeechSettings& settings) {
+  const std::string& voice = settings.voice;
+  if (settings.engine == SpeechEngine::Espeak) {
+    return {SpeechEngine::Espeak, voice.empty() ? std::string(EspeakDefaultVoice) : voice, ""};
   }
-  if (wav != nullptr && count > 0)
-    capture->samples.insert(capture->samples.end(), wav, wav + count);
-  return 0;
+  if (voice.empty()) return {SpeechEngine::Flite, std::string(FliteVoices().front()), ""};
+  if (IsFliteVoice(voice)) return {SpeechEngine::Flite, voice, ""};
+  if (settings.engine == SpeechEngine::Automatic) return {SpeechEngine::Espeak, voice, ""};
+  return {SpeechEngine::Flite, voice, "flite has no voice \"" + voice + "\" (--help lists them)"};
 }
 
 }  // namespace
 
+VoiceChoice ChooseVoice(const SpeechSettings& settings) {
+  VoiceChoice choice = ChooseEngine(settings);
+  if (choice.error.empty() && choice.engine == SpeechEngine::Flite && settings.pitch) {
+    choice.error = "flite's voices keep their own pitch: --pitch needs --engine espeak";
+  }
+  return choice;
+}
+
 std::unique_ptr<SpeechSynth> SpeechSynth::Open(const SpeechSettings& settings, std::string& error) {
-  // Without DONT_EXIT the library ends the whole process when its data is missing.
-  int sampleRate =
-      espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-  if (sampleRate <= 0) {
-    error = "espeak-ng cannot start (is espeak-ng-data installed?)";
+  VoiceChoice choice = ChooseVoice(settings);
+  if (!choice.error.empty()) {
+    error = choice.error;
     return nullptr;
   }
-  std::unique_ptr<SpeechSynth> synth(new SpeechSynth(sampleRate));
-  espeak_SetSynthCallback(CollectSamples);
-  if (espeak_SetVoiceByName(settings.voice.c_str()) != EE_OK) {
-    error = "espeak-ng has no voice \"" + settings.voice + "\"";
-    return nullptr;
+  if (choice.engine == SpeechEngine::Flite) {
+    return OpenFlite(choice.voice, settings.rate, error);
   }
-  if (espeak_SetParameter(espeakRATE, settings.rate, 0) != EE_OK ||
-      espeak_SetParameter(espeakPITCH, settings.pitch, 0) != EE_OK) {
-    error = "espeak-ng refuses the rate or pitch";
-    return nullptr;
-  }
-  return synth;
+  return OpenEspeak(choice.voice, settings.rate.value_or(EspeakDefaultRate),
+                    settings.pitch.value_or(EspeakDefaultPitch), error);
 }
 
-SpeechSynth::~SpeechSynth() {
-  espeak_Terminate();
-}
-
-SpokenText SpeechSynth::Speak(std::string_view text) {
-  SpokenText spoken;
-  Capture capture;
-  capture.sampleRate = sampleRate_;
-  std::string terminated(text);
-  // No end pause: the pack trims silence anyway, and SSML and phoneme input stay off so a
-  // text is always read as plain words.
-  espeak_ERROR result = espeak_Synth(terminated.c_str(), terminated.size() + 1, 0, POS_CHARACTER, 0,
-                                     espeakCHARS_UTF8, nullptr, &capture);
-  if (result != EE_OK) {
-    spoken.error = "espeak-ng failed to speak \"" + terminated + "\"";
-    return spoken;
+std::string VoiceListText() {
+  std::string text = "Voices of flite (English; the first is the default):\n ";
+  for (std::string_view name : FliteVoices()) {
+    text += " ";
+    text += name;
   }
-  if (capture.samples.empty()) {
-    spoken.error = "espeak-ng said nothing for \"" + terminated + "\"";
-    return spoken;
+  text += "\nLanguages of espeak-ng (any of them, optionally with +variant such as +f3):\n";
+  std::size_t lineStart = text.size();
+  for (const std::string& name : EspeakLanguages()) {
+    if (text.size() - lineStart + 1 + name.size() > 78) {
+      text.push_back('\n');
+      lineStart = text.size();
+    }
+    text.append(" ").append(name);
   }
-  Samples samples(capture.samples.size());
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<float>(capture.samples[i]) / 32768.0f;
-  spoken.samples = Resample(samples, capture.sampleRate, PackSampleRate);
-  return spoken;
+  text.push_back('\n');
+  return text;
 }
 
 }  // namespace tripfield

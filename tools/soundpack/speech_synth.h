@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,32 +9,43 @@
 
 namespace tripfield {
 
-struct SpeechSettings {
-  std::string voice = "en-us";  // an espeak-ng voice or language, optionally "+variant"
-  int rate = 165;               // words per minute
-  int pitch = 50;               // 0..100
+enum class SpeechEngine {
+  Automatic,  // flite for English with no voice named, or for a flite voice; espeak-ng else
+  Espeak,
+  Flite,
 };
+
+struct SpeechSettings {
+  SpeechEngine engine = SpeechEngine::Automatic;
+  std::string voice;         // empty: the engine's own default
+  std::optional<int> rate;   // words per minute; unset: the voice's tuned pace
+  std::optional<int> pitch;  // 0..100, espeak-ng only; unset: 50, the voice's own
+};
+
+// The engine and voice that settings come to, or why they are refused.
+struct VoiceChoice {
+  SpeechEngine engine = SpeechEngine::Flite;
+  std::string voice;
+  std::string error;
+};
+VoiceChoice ChooseVoice(const SpeechSettings& settings);
 
 struct SpokenText {
   Samples samples;    // at PackSampleRate
   std::string error;  // why nothing was spoken, when nothing was
 };
 
-// espeak-ng behind one object. The library keeps its state in the process, so only one of these
-// may exist at a time.
+// One speech engine with its voice set. Each text is spoken as if it were the first, so that a
+// recording comes out the same whichever others are made in the same run.
 class SpeechSynth {
  public:
   // Null, with the reason in error, when the library or the voice cannot be set up.
   static std::unique_ptr<SpeechSynth> Open(const SpeechSettings& settings, std::string& error);
-  ~SpeechSynth();
-  SpeechSynth(const SpeechSynth&) = delete;
-  SpeechSynth& operator=(const SpeechSynth&) = delete;
-
-  SpokenText Speak(std::string_view text);
-
- private:
-  explicit SpeechSynth(int sampleRate) : sampleRate_(sampleRate) {}
-  int sampleRate_;
+  virtual ~SpeechSynth() = default;
+  virtual SpokenText Speak(std::string_view text) = 0;
 };
+
+// For --help: the voices of both engines, as lines of text.
+std::string VoiceListText();
 
 }  // namespace tripfield

@@ -1,0 +1,78 @@
+# `cmake --install` and the Debian package (`cpack` in the build folder, or the "package"
+# preset): the layout of Debian's games, with the generated manual page and the sound pack.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+set(generated ${CMAKE_BINARY_DIR}/packaging)
+
+install(TARGETS tripfield tripfield-encode tripfield-soundpack
+        RUNTIME DESTINATION ${TRIPFIELD_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/game/alsoft.conf DESTINATION ${TRIPFIELD_INSTALL_DATADIR})
+if(TRIPFIELD_SOUND_PACK)
+  install(DIRECTORY ${TRIPFIELD_BIN_DIR}/ DESTINATION ${TRIPFIELD_INSTALL_DATADIR}
+          FILES_MATCHING PATTERN "*.wav")
+endif()
+
+# The manual page carries the README's key table, so the two cannot drift apart.
+set(KEYS "@KEYS@")
+configure_file(${packaging}/tripfield.6.in ${generated}/tripfield.6.template @ONLY)
+set(man_pages ${generated}/tripfield.6 ${packaging}/tripfield-encode.6
+              ${packaging}/tripfield-soundpack.6)
+add_custom_command(
+  OUTPUT ${generated}/tripfield.6
+  COMMAND tripfield-manpage ${PROJECT_SOURCE_DIR}/README.md ${generated}/tripfield.6.template
+          ${generated}/tripfield.6
+  DEPENDS tripfield-manpage ${PROJECT_SOURCE_DIR}/README.md ${generated}/tripfield.6.template
+  COMMENT "Writing the manual page from the README's keys"
+  VERBATIM)
+
+# Debian wants manual pages and the changelog compressed, without a time stamp.
+set(compressed)
+foreach(source ${man_pages} ${packaging}/changelog)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(
+    OUTPUT ${generated}/${name}.gz
+    COMMAND gzip -9 -n -c ${source} > ${generated}/${name}.gz
+    DEPENDS ${source}
+    VERBATIM)
+  list(APPEND compressed ${generated}/${name}.gz)
+endforeach()
+add_custom_command(
+  OUTPUT ${generated}/tripfield.png
+  COMMAND tripfield-icon 48 ${generated}/tripfield.png
+  DEPENDS tripfield-icon
+  COMMENT "Drawing the 48 x 48 icon"
+  VERBATIM)
+add_custom_target(tripfield_docs ALL
+  DEPENDS ${generated}/tripfield.6 ${compressed} ${generated}/tripfield.png)
+
+list(TRANSFORM man_pages REPLACE "^(.*/)?([^/]+)$" "${generated}/\\2.gz" OUTPUT_VARIABLE man_gz)
+install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${packaging}/tripfield.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${packaging}/tripfield.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+install(FILES ${packaging}/tripfield.svg
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+install(FILES ${generated}/tripfield.png
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/48x48/apps)
+install(FILES ${packaging}/copyright ${generated}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tripfield)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tripfield)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Orlo Tripfield developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "audio-only mine-clearing puzzle, played by ear")
+set(CPACK_PACKAGE_DESCRIPTION "Orlo Tripfield is a mine-clearing puzzle for blind and visually
+impaired players. Every menu item, cell, count, time and result is spoken
+or sounded, and the game is played entirely from the keyboard. Three boards,
+from 8 x 8 with 10 mines to 11 x 39 with 80; a game in progress can be saved.
+It comes with its sound pack, the generator that made it, and a sound file
+encoder.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orlo Tripfield developers <tripfield@example.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+include(CPack)

@@ -1,0 +1,66 @@
+#include "game/command_line.h"
+
+#include "tripfield/version.h"
+
+namespace tripfield {
+
+ParsedGameOptions ParseGameOptions(std::span<const std::string_view> args) {
+  GameOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::optional<std::string_view> inlineValue;
+    if (arg.starts_with("--")) {
+      if (std::size_t equals = arg.find('='); equals != std::string_view::npos) {
+        inlineValue = arg.substr(equals + 1);
+        arg = arg.substr(0, equals);
+      }
+    }
+    if (arg == "-h" || arg == "--help" || arg == "--version") {
+      if (inlineValue) return {std::nullopt, std::string(arg) + " takes no value"};
+      (arg == "--version" ? options.version : options.help) = true;
+    } else if (arg == "--speech") {
+      std::string_view value;
+      if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      }
+      if (value == "recordings") {
+        options.speech = SpeechSource::Recordings;
+      } else if (value == "dispatcher") {
+        options.speech = SpeechSource::Dispatcher;
+      } else {
+        return {std::nullopt, "--speech takes recordings or dispatcher"};
+      }
+    } else if (arg.starts_with("-")) {
+      return {std::nullopt, "unknown option " + std::string(args[i])};
+    } else {
+      return {std::nullopt, "unexpected argument " + std::string(arg)};
+    }
+  }
+  return {options, ""};
+}
+
+std::string GameHelpText() {
+  return R"(Usage: tripfield [options]
+
+Orlo Tripfield: a mine-clearing puzzle played by ear. The window shows nothing; every
+menu item, cell, count and time is spoken. Arrow keys move, Enter reveals, Space marks,
+F12 saves, F11 loads, Q goes back to the menu. Every key is in tripfield(6).
+
+      --speech NAME  who speaks the words: recordings (the sound pack, the default)
+                     or dispatcher (speech-dispatcher, the screen reader's voice)
+  -h, --help         show this help
+      --version      show the version
+
+The sounds are taken from the program's folder when they are there, else from the
+installed data folder. The game is saved beside the program when that folder can be
+written, else in $XDG_DATA_HOME/orlo-tripfield/ (~/.local/share/orlo-tripfield/).
+)";
+}
+
+std::string GameVersionText() {
+  return std::string("tripfield ") + ProgramVersion + "\n";
+}
+
+}  // namespace tripfield

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace tripfield {
+
+// A descriptor open for reading on a regular file, or -1. A folder, a FIFO or a device is refused
+// without blocking. Any length of path is taken, unlike libraries that copy names into fixed
+// arrays. The caller closes the descriptor.
+int OpenRegularFileForReading(const std::string& path);
+
+}  // namespace tripfield

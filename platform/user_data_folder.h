@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace tripfield {
+
+// $XDG_DATA_HOME/orlo-tripfield/, or ~/.local/share/orlo-tripfield/ when XDG_DATA_HOME is unset
+// or empty. A relative path in either is not to be trusted (it would follow the working
+// folder), so it counts as unset; with neither the result is empty.
+inline std::string UserDataFolder(const char* xdgDataHome, const char* home) {
+  std::string base;
+  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
+    base = xdgDataHome;
+  } else if (home != nullptr && home[0] == '/') {
+    base = home;
+    if (base.back() != '/') base += '/';
+    base += ".local/share";
+  } else {
+    return "";
+  }
+  if (base.back() != '/') base += '/';
+  return base + "orlo-tripfield/";
+}
+
+}  // namespace tripfield

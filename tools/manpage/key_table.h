@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tripfield {
+
+// The "## Keys" section of the README (up to the next "## " heading) as man page text: a
+// "**Title**" line becomes a subsection, each table row "| keys | what they do |" a tagged
+// paragraph, other lines plain text. Nothing when the README has no such section.
+std::optional<std::string> KeysAsManPage(std::string_view readme);
+
+// Text for roff: backslashes escaped, `code` in italics, **words** in bold, and a line that
+// would begin with a control character protected.
+std::string RoffText(std::string_view markdown);
+
+}  // namespace tripfield

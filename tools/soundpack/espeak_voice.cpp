@@ -1,0 +1,159 @@
+#include "tools/soundpack/espeak_voice.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "tools/soundpack/isolated_call.h"
+#include "tools/soundpack/resample.h"
+
+namespace tripfield {
+namespace {
+
+// Filled by the library's callback during one synchronous espeak_Synth call.
+struct Capture {
+  std::vector<short> samples;
+  int sampleRate = 0;
+};
+
+int CollectSamples(short* wav, int count, espeak_EVENT* events) {
+  // The first entry of the list carries the user data, even when it is only the terminator.
+  auto* capture = static_cast<Capture*>(events->user_data);
+  if (capture == nullptr) return 0;
+  for (espeak_EVENT* e = events; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+    if (e->type == espeakEVENT_SAMPLERATE && e->id.number > 0) capture->sampleRate = e->id.number;
+  }
+  if (wav != nullptr && count > 0)
+    capture->samples.insert(capture->samples.end(), wav, wav + count);
+  return 0;
+}
+
+int StartLibrary() {
+  // Without DONT_EXIT the library ends the whole process when its data is missing.
+  return espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+}
+
+struct Voice {
+  std::string name;
+  int rate;
+  int pitch;
+};
+
+// The library started with the voice set, or why not.
+std::string StartVoice(const Voice& voice, int& sampleRate) {
+  sampleRate = StartLibrary();
+  if (sampleRate <= 0) return "espeak-ng cannot start (is espeak-ng-data installed?)";
+  espeak_SetSynthCallback(CollectSamples);
+  if (espeak_SetVoiceByName(voice.name.c_str()) != EE_OK) {
+    return "espeak-ng has no voice \"" + voice.name + "\"";
+  }
+  if (espeak_SetParameter(espeakRATE, voice.rate, 0) != EE_OK ||
+      espeak_SetParameter(espeakPITCH, voice.pitch, 0) != EE_OK) {
+    return "espeak-ng refuses the rate or pitch";
+  }
+  return "";
+}
+
+// What a child sends back: 'E' and the reason, or 'S', the sample rate, then the samples.
+std::string Failure(const std::string& error) {
+  return "E" + error;
+}
+
+std::string Success(const Capture& capture) {
+  std::string bytes = "S";
+  std::int32_t rate = capture.sampleRate;
+  bytes.append(reinterpret_cast<const char*>(&rate), sizeof rate);
+  bytes.append(reinterpret_cast<const char*>(capture.samples.data()),
+               capture.samples.size() * sizeof(short));
+  return bytes;
+}
+
+std::string SpeakInChild(const Voice& voice, const std::string& text) {
+  Capture capture;
+  std::string error = StartVoice(voice, capture.sampleRate);
+  if (!error.empty()) return Failure(error);
+  // Its breath noise comes from rand().
+  std::srand(1);
+  // SSML and phoneme input stay off, so a text is always read as plain words.
+  espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                     espeakCHARS_UTF8, nullptr, &capture);
+  if (result != EE_OK) return Failure("espeak-ng failed to speak \"" + text + "\"");
+  if (capture.samples.empty()) return Failure("espeak-ng said nothing for \"" + text + "\"");
+  return Success(capture);
+}
+
+// The library carries state from one text into the next (the phase of its voice, its echo), so
+// a recording would depend on the ones made before it. Each text is therefore spoken in a child
+// process by a freshly started library, as the first and only one.
+class EspeakSynth final : public SpeechSynth {
+ public:
+  explicit EspeakSynth(Voice voice) : voice_(std::move(voice)) {}
+
+  SpokenText Speak(std::string_view text) override {
+    SpokenText spoken;
+    std::string terminated(text);
+    std::optional<std::string> reply =
+        RunIsolated([this, &terminated] { return SpeakInChild(voice_, terminated); });
+    std::int32_t rate = 0;
+    if (!reply || reply->empty()) {
+      spoken.error = "espeak-ng stopped while speaking \"" + terminated + "\"";
+    } else if ((*reply)[0] == 'E') {
+      spoken.error = reply->substr(1);
+    } else if (reply->size() < 1 + sizeof rate) {
+      spoken.error = "espeak-ng said nothing for \"" + terminated + "\"";
+    } else {
+      std::memcpy(&rate, reply->data() + 1, sizeof rate);
+      std::size_t count = (reply->size() - 1 - sizeof rate) / sizeof(short);
+      std::vector<short> pcm(count);
+      std::memcpy(pcm.data(), reply->data() + 1 + sizeof rate, count * sizeof(short));
+      Samples samples(count);
+      for (std::size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<float>(pcm[i]) / 32768.0f;
+      spoken.samples = Resample(samples, rate, PackSampleRate);
+    }
+    return spoken;
+  }
+
+ private:
+  Voice voice_;
+};
+
+}  // namespace
+
+std::unique_ptr<SpeechSynth> OpenEspeak(const std::string& voice, int rate, int pitch,
+                                        std::string& error) {
+  Voice chosen{voice, rate, pitch};
+  std::optional<std::string> reply = RunIsolated([&chosen] {
+    int sampleRate = 0;
+    std::string problem = StartVoice(chosen, sampleRate);
+    return problem.empty() ? std::string("S") : Failure(problem);
+  });
+  if (!reply || reply->empty()) {
+    error = "espeak-ng cannot start";
+    return nullptr;
+  }
+  if ((*reply)[0] == 'E') {
+    error = reply->substr(1);
+    return nullptr;
+  }
+  return std::make_unique<EspeakSynth>(std::move(chosen));
+}
+
+std::vector<std::string> EspeakLanguages() {
+  std::vector<std::string> names;
+  if (StartLibrary() <= 0) return names;
+  const espeak_VOICE** voices = espeak_ListVoices(nullptr);
+  for (int i = 0; voices != nullptr && voices[i] != nullptr; ++i) {
+    // languages is a list of (priority byte, name, NUL), ended by an empty name.
+    const char* languages = voices[i]->languages;
+    if (languages != nullptr && languages[0] != 0 && languages[1] != 0) {
+      names.emplace_back(languages + 1);
+    }
+  }
+  espeak_Terminate();
+  return names;
+}
+
+}  // namespace tripfield

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/soundpack/speech_synth.h"
+
+namespace tripfield {
+
+inline constexpr std::string_view EspeakDefaultVoice = "en-us";
+inline constexpr int EspeakDefaultRate = 165;
+inline constexpr int EspeakDefaultPitch = 50;
+
+// Each text is spoken in a child process (see espeak_voice.cpp); the voice is checked here.
+std::unique_ptr<SpeechSynth> OpenEspeak(const std::string& voice, int rate, int pitch,
+                                        std::string& error);
+
+// The languages espeak-ng knows, by the names --voice takes; empty when it cannot start.
+std::vector<std::string> EspeakLanguages();
+
+}  // namespace tripfield
