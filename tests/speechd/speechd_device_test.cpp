@@ -27,9 +27,12 @@ using ::testing::ElementsAreArray;
 class SpokenWorld : public testing::SimulatedWorld, private WindowEvents {
  public:
   explicit SpokenWorld(const testing::SpeechdDaemon& daemon) {
-    Sounds({"one.wav", "two.wav", "three.wav", "own.wav", "bump.wav"}, 0.2);
+    Sounds({"one.wav", "two.wav", "three.wav", "own.wav", "bump.wav", "1nm.wav", "nm100.wav",
+            "wand.wav", "20nm.wav", "5nm.wav"},
+           0.2);
     std::vector<PackText> texts;
-    for (const char* name : {"one.wav", "two.wav", "three.wav", "own.wav"}) {
+    for (const char* name : {"one.wav", "two.wav", "three.wav", "1nm.wav", "nm100.wav", "wand.wav",
+                             "20nm.wav", "5nm.wav", "own.wav"}) {
       auto bytes = ReadWholeFile(folder.Path() / name, 1 << 20);
       texts.push_back({name, HashRecording(*bytes), std::string("word ") + name});
     }
@@ -116,6 +119,12 @@ TEST_F(SpeechdDeviceTest, AWaitedWordReturnsWhenTheDaemonReportsItsEnd) {
   ender.join();
   EXPECT_TRUE(returnedAfterTheEnd);
   EXPECT_THAT(daemon.SpokenTexts(), ElementsAre("word one.wav"));
+}
+
+TEST_F(SpeechdDeviceTest, ANumberSpokenInPiecesKeepsItsOrder) {
+  world.speaker->SpeakNumber(125);
+  EXPECT_THAT(daemon.SpokenTexts(), ElementsAre("word 1nm.wav", "word nm100.wav", "word wand.wav",
+                                                "word 20nm.wav", "word 5nm.wav"));
 }
 
 TEST_F(SpeechdDeviceTest, AStoppedWordIsCancelledAndTheQueueGoesOn) {
