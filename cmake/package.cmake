@@ -10,7 +10,7 @@ install(TARGETS tripfield tripfield-encode tripfield-soundpack
 install(FILES ${PROJECT_SOURCE_DIR}/game/alsoft.conf DESTINATION ${TRIPFIELD_INSTALL_DATADIR})
 if(TRIPFIELD_SOUND_PACK)
   install(DIRECTORY ${TRIPFIELD_BIN_DIR}/ DESTINATION ${TRIPFIELD_INSTALL_DATADIR}
-          FILES_MATCHING PATTERN "*.wav")
+          FILES_MATCHING PATTERN "*.wav" PATTERN "pack_texts.txt")
 endif()
 
 # The manual page carries the README's key table, so the two cannot drift apart.
@@ -72,6 +72,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orlo Tripfield developers <tripfield@exampl
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# --speech dispatcher speaks through the daemon; zenity shows boxes a screen reader reads.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "speech-dispatcher, zenity")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})

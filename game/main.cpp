@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/app_path.h"
 #include "platform/sdl_platform.h"
 #include "sound/openal_device.h"
+#include "sound/speechd_device.h"
 
 namespace {
 
@@ -23,6 +25,18 @@ void UseInstalledAlsoftConf(const std::string& executableFolder) {
   std::error_code error;
   const std::string conf = sounds + "alsoft.conf";
   if (std::filesystem::is_regular_file(conf, error)) setenv("ALSOFT_CONF", conf.c_str(), 0);
+}
+
+// speech-dispatcher speaks the words when the command line asks, or else the launcher's
+// TRIPFIELD_SPEECH=dispatcher does.
+bool SpeechDispatcherChosen(const tripfield::GameOptions& options,
+                            const std::vector<std::string_view>& args) {
+  for (std::string_view arg : args) {
+    if (arg == "--speech" || arg.starts_with("--speech="))
+      return options.speech == tripfield::SpeechSource::Dispatcher;
+  }
+  const char* variable = std::getenv("TRIPFIELD_SPEECH");
+  return variable != nullptr && std::string_view(variable) == "dispatcher";
 }
 
 }  // namespace
@@ -51,7 +65,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   UseInstalledAlsoftConf(platform->ExecutableFolder());
-  tripfield::OpenAlDevice device;
+  tripfield::OpenAlDevice openal;
+  std::unique_ptr<tripfield::SpeechdDevice> voice = SpeechDispatcherChosen(*parsed.options, args)
+                                                        ? tripfield::SpeechdDevice::Open(openal)
+                                                        : nullptr;
+  tripfield::AudioDevice& device = voice ? *voice : static_cast<tripfield::AudioDevice&>(openal);
   tripfield::Program program(*platform, device);
   return program.Main();
 }

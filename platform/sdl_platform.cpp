@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include <thread>
 
 #include "platform/app_path.h"
+#include "platform/box_termination.h"
+#include "platform/dialog_program.h"
 #include "platform/sdl_key_map.h"
 #include "platform/user_data_folder.h"
 #include "platform/x11_vanished_windows.h"
@@ -113,7 +116,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   // The game reads key-downs only; text and mouse motion would just wake WaitForEvent.
   SDL_StopTextInput();
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-  return std::unique_ptr<SdlPlatform>(new SdlPlatform(window));
+  return std::unique_ptr<SdlPlatform>(new SdlPlatform(window, FindDialogProgram()));
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -217,13 +220,37 @@ float SdlPlatform::Rnd() {
 
 void SdlPlatform::MessageBox(const std::string& text, const std::string& caption,
                              MessageIcon icon) {
-  // The text also goes where it can still be read when no box can be shown (no display, or an
-  // X server without core fonts, as Xvfb often is; nothing then waits for an OK), and where a
-  // log keeps it when one is.
+  // Also where it can always be read: a log, a terminal, a box that cannot be drawn.
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   std::fflush(stderr);
-  SDL_Window* parent = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0 ? window_ : nullptr;
-  SDL_ShowSimpleMessageBox(MessageBoxFlags(icon), caption.c_str(), text.c_str(), parent);
+  int signal = 0;
+  {
+    BoxTermination termination;
+    // A kill that came just before the box has left a quit in the queue: it is not kept
+    // waiting behind the box either.
+    const bool quitting = events_ != nullptr && !unloaded_ && SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+    bool shown = quitting;
+    if (!shown && !dialogProgram_.empty()) {
+      shown = RunDialog(dialogProgram_, text, caption, icon, termination) == DialogResult::Closed;
+    }
+    if (!shown && termination.Signal() == 0) {
+      SDL_Window* parent =
+          (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0 ? window_ : nullptr;
+      // When it fails (no display, or an X server without core fonts, as Xvfb often is),
+      // nothing waits for an OK: the line above holds the text.
+      SDL_ShowSimpleMessageBox(MessageBoxFlags(icon), caption.c_str(), text.c_str(), parent);
+    }
+    signal = termination.Signal();
+    if (quitting) signal = SIGTERM;
+  }
+  if (signal == 0) return;
+  if (events_ != nullptr && !unloaded_) {
+    // As the close box does: the game's unload ends it, and its saved game is whole.
+    Unload();
+    return;
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 std::string SdlPlatform::ExecutableFolder() {

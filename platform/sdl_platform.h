@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/random_generator.h"
@@ -42,12 +43,16 @@ class SdlPlatform : public Platform {
   SDL_Window* Window() const { return window_; }
 
  private:
-  explicit SdlPlatform(SDL_Window* window) : window_(window) {}
+  SdlPlatform(SDL_Window* window, std::string dialogProgram)
+      : window_(window), dialogProgram_(std::move(dialogProgram)) {}
 
   void Dispatch(const SDL_Event& event);
   void Unload();
 
   SDL_Window* window_;
+  // Chosen once at start-up: message boxes go through this accessible dialog program when
+  // there is one, else SDL draws them.
+  std::string dialogProgram_;
   WindowEvents* events_ = nullptr;
   RandomGenerator random_;
   // Events taken from SDL's queue by any pump, nested ones included: a pump runs only the

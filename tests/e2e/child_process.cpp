@@ -97,6 +97,10 @@ void ChildProcess::Terminate() {
   WaitFor(std::chrono::milliseconds(5000));
 }
 
+bool ChildProcess::Kill(int signal) {
+  return pid_ > 0 && !status_ && kill(pid_, signal) == 0;
+}
+
 PrivateDisplay::PrivateDisplay(const std::string& logPath) {
   constexpr int DisplayFd = 3;
   int readEnd = -1;

@@ -29,6 +29,8 @@ class ChildProcess {
   // 128 + s.
   std::optional<int> WaitFor(std::chrono::milliseconds timeout);
   void Terminate();
+  // Sends the signal, as `kill` does; false when the program has already ended.
+  bool Kill(int signal);
 
  private:
   pid_t pid_ = -1;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_replace.h"
+#include "sound/pack_texts.h"
 #include "speech/sound_files.h"
 #include "tests/soundpack/sound_measure.h"
 #include "tools/soundpack/effects.h"
@@ -70,9 +72,11 @@ std::string Quoted(const fs::path& path) {
   return "'" + path.string() + "'";
 }
 
+// The recordings in a folder: every file but the pack's list of texts.
 std::vector<std::string> FilesIn(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename() == PackTextsFileName) continue;
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -275,6 +279,46 @@ TEST(SoundPackProgramTest, MakesOnlyWhatIsAskedWithTheTextsGiven) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   auto seconds = [](const fs::path& file) { return double(ReadWave(file).samples.size()) / 22050; };
   EXPECT_GT(seconds(longPack / "title.wav"), 4.0 * seconds(pack / "title.wav"));
+}
+
+TEST(SoundPackProgramTest, RecordsTheTextOfEachSpokenRecordingItWrites) {
+  TempFolder folder;
+  fs::path table = folder.Path() / "table.txt";
+  fs::path pack = folder.Path() / "pack";
+  auto texts = [&] {
+    auto content = ReadWholeFile(pack / PackTextsFileName, 1 << 20);
+    return content ? ParsePackTexts(*content) : std::vector<PackText>{};
+  };
+  auto hash = [&](const char* name) {
+    return HashRecording(ReadWholeFile(pack / name, 1 << 24).value_or(""));
+  };
+  // Runs of the generator into one folder, each with its table and its names, and the list of
+  // texts after it: a run replaces the entries of what it made and keeps the others.
+  const struct {
+    std::string table;
+    std::string only;
+    std::vector<std::pair<std::string, std::string>> after;  // name, text
+  } runs[] = {
+      {"title.wav Hi\nwyes.wav Yes\n", "--only title.wav --only bomb.wav", {{"title.wav", "Hi"}}},
+      {"wyes.wav Yes, sure.\n",
+       "--only WYES.WAV",
+       {{"title.wav", "Hi"}, {"wyes.wav", "Yes, sure."}}},
+      {"title.wav Hello there\n",
+       "--only title.wav",
+       {{"wyes.wav", "Yes, sure."}, {"title.wav", "Hello there"}}},
+  };
+  for (const auto& run : runs) {
+    WriteText(table, run.table);
+    RunResult result =
+        RunGenerator("--table " + Quoted(table) + " " + run.only + " -o " + Quoted(pack));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const PackText& entry : texts()) {
+      got.emplace_back(entry.name, entry.text);
+      EXPECT_EQ(entry.hash, hash(entry.name.c_str())) << entry.name << " after " << run.only;
+    }
+    EXPECT_EQ(got, run.after) << run.only;
+  }
 }
 
 TEST(SoundPackProgramTest, ReplacesAnotherSpellingOfTheSameRecording) {

@@ -8,6 +8,7 @@
 #include "tools/soundpack/effects.h"
 #include "tools/soundpack/levels.h"
 #include "tools/soundpack/music.h"
+#include "tools/soundpack/pack_texts_record.h"
 #include "tools/soundpack/wave_file.h"
 
 namespace tripfield {
@@ -128,6 +129,7 @@ PackReport BuildPack(const PackRequest& request) {
     return report;
   }
 
+  std::vector<PackText> spoken;  // the texts of the spoken recordings written
   for (std::string_view name : names) {
     Made made = MakeRecording(name, request.table, synth.get());
     if (made.error.empty() && made.samples.empty()) made.error = std::string(name) + " is silent";
@@ -141,9 +143,15 @@ PackReport BuildPack(const PackRequest& request) {
     if (error.empty()) error = WriteWave(request.folder / name, made.samples);
     if (error.empty()) {
       report.written.emplace_back(name);
+      if (KindOf(name) == RecordingKind::Speech)
+        spoken.push_back({std::string(name), 0, request.table.Find(name)->text});
     } else {
       report.errors.push_back(error);
     }
+  }
+  if (!spoken.empty()) {
+    if (std::string error = RecordPackTexts(request.folder, std::move(spoken)); !error.empty())
+      report.errors.push_back(error);
   }
   return report;
 }

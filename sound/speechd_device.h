@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "sound/audio_device.h"
+#include "sound/pack_texts.h"
+#include "sound/speechd_voice.h"
+
+namespace tripfield {
+
+// A sound device in front of another one that speaks the sound pack's spoken recordings
+// through speech-dispatcher, from their texts, in the voice, language and rate the player chose
+// there. Everything else (effects, music, a recording the player replaced with a file of their
+// own) goes to the device behind, as does every call on a spoken recording: the buffer keeps
+// its file's samples, position, volume and so on, but is never played there.
+//
+// A spoken buffer plays as a DirectSound buffer does: Play starts its text and answers at once,
+// the buffer plays until the daemon reports the end, Stop and Release cancel it at once, and
+// words played in a row are spoken in that order. Looping plays the text once. When the daemon
+// refuses a text (the connection is lost), the buffer plays its file instead.
+class SpeechdDevice : public AudioDevice {
+ public:
+  SpeechdDevice(AudioDevice& inner, std::unique_ptr<SpeechdVoice> voice);
+
+  // The device for the game: speech-dispatcher in front of `inner`, or null after one line on
+  // stderr when the daemon cannot be reached, so the game plays its recordings as before.
+  static std::unique_ptr<SpeechdDevice> Open(AudioDevice& inner);
+
+  SpeechdVoice& Voice() { return *voice_; }
+
+  RootRef CreateRoot() override;
+  DeviceRef DirectSoundCreate(RootRef root, const std::string& deviceId) override;
+  bool SetCooperativeLevel(DeviceRef device, std::int32_t level) override;
+  BufferRef CreateSoundBuffer(DeviceRef device, const BufferDesc& desc,
+                              const WaveFormat& format) override;
+  BufferRef CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
+                                      const BufferDesc& desc, const WaveFormat& format) override;
+  BufferRef DuplicateSoundBuffer(DeviceRef device, BufferRef original) override;
+  void Release(BufferRef buffer) override;
+  bool Play(BufferRef buffer, std::uint32_t flags) override;
+  bool Stop(BufferRef buffer) override;
+  std::optional<std::uint32_t> GetStatus(BufferRef buffer) override;
+  bool SetCurrentPosition(BufferRef buffer, std::uint32_t offset) override;
+  bool SetVolume(BufferRef buffer, std::int32_t volume) override;
+  bool SetPan(BufferRef buffer, std::int32_t pan) override;
+  bool SetFrequency(BufferRef buffer, std::int32_t frequency) override;
+  std::optional<std::uint32_t> GetFrequency(BufferRef buffer) override;
+  bool SetFormat(BufferRef primary, const WaveFormat& format) override;
+  ListenerRef GetDirectSound3DListener(BufferRef primary) override;
+  bool SetDistanceFactor(ListenerRef listener, float factor, std::int32_t apply) override;
+  bool SetRolloffFactor(ListenerRef listener, float factor, std::int32_t apply) override;
+  bool SetListenerPosition(ListenerRef listener, float x, float y, float z,
+                           std::int32_t apply) override;
+  bool SetListenerOrientation(ListenerRef listener, float frontX, float frontY, float frontZ,
+                              float topX, float topY, float topZ, std::int32_t apply) override;
+  bool CommitDeferredSettings(ListenerRef listener) override;
+  Buffer3DRef GetDirectSound3DBuffer(BufferRef buffer) override;
+  void Release(Buffer3DRef buffer3D) override;
+  bool SetPosition(Buffer3DRef buffer3D, float x, float y, float z, std::int32_t apply) override;
+  bool SetMinDistance(Buffer3DRef buffer3D, float distance, std::int32_t apply) override;
+
+ private:
+  struct Spoken {
+    std::string text;
+    std::optional<std::size_t> message;  // said and not yet forgotten
+  };
+
+  bool Speaking(const Spoken& spoken);
+  // Ends one buffer's speech and keeps the others' queue: the daemon cancels only a whole
+  // connection's messages, so those still waiting are said again, in their order.
+  void Silence(std::uint32_t buffer);
+
+  AudioDevice& inner_;
+  std::unique_ptr<SpeechdVoice> voice_;
+  PackTextLookup texts_;
+  std::map<std::uint32_t, Spoken> spoken_;  // by the inner device's buffer id
+};
+
+}  // namespace tripfield

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/child_process.h"
+#include "tests/support/wave_writer.h"
+
+namespace tripfield::testing {
+
+// A speech-dispatcher daemon of the test's own, on a socket in a private folder, whose one
+// output module writes each message it is given to a file instead of speaking it, then goes
+// on "speaking" for as long as the hold file exists. Stopped with the object.
+class SpeechdDaemon {
+ public:
+  struct Said {
+    std::int64_t startedNs;  // CLOCK_REALTIME when the module began the message
+    std::string text;
+  };
+
+  SpeechdDaemon();
+  ~SpeechdDaemon();
+  SpeechdDaemon(const SpeechdDaemon&) = delete;
+  SpeechdDaemon& operator=(const SpeechdDaemon&) = delete;
+
+  bool Ok() const { return ok_; }
+  // What the daemon wrote to its error output, to say why it did not start.
+  std::string Errors() const;
+  // The value of SPEECHD_ADDRESS that reaches this daemon.
+  std::string Address() const;
+  // Sets SPEECHD_ADDRESS in this process, so that the library opens this daemon.
+  void Use() const;
+  void Stop();
+
+  // While held, a message is spoken until Release.
+  void Hold();
+  void Release();
+
+  std::vector<Said> Spoken() const;
+  std::vector<std::string> SpokenTexts() const;
+  // Waits until `count` messages have begun; false after `seconds`.
+  bool WaitForSpoken(std::size_t count, double seconds) const;
+  // Waits until the message begun last is `text`; false after `seconds`.
+  bool WaitForLast(const std::string& text, double seconds) const;
+
+ private:
+  static bool WaitUntil(const std::function<bool()>& done, double seconds);
+
+  TempFolder folder_;
+  std::optional<ChildProcess> daemon_;
+  bool ok_ = false;
+};
+
+}  // namespace tripfield::testing

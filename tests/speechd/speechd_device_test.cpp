@@ -1,0 +1,202 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/file_replace.h"
+#include "platform/key_codes.h"
+#include "sound/pack_texts.h"
+#include "sound/speechd_device.h"
+#include "speech/speaker.h"
+#include "tests/speechd/speechd_daemon.h"
+#include "tests/support/simulated_world.h"
+
+namespace tripfield {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+// The engine and the game's voice on the simulated world, with speech-dispatcher in front of
+// its device. The folder holds three of the pack's words, an effect, and a word the player
+// replaced with a recording of their own.
+class SpokenWorld : public testing::SimulatedWorld, private WindowEvents {
+ public:
+  explicit SpokenWorld(const testing::SpeechdDaemon& daemon) {
+    Sounds({"one.wav", "two.wav", "three.wav", "own.wav", "bump.wav", "1nm.wav", "nm100.wav",
+            "wand.wav", "20nm.wav", "5nm.wav"},
+           0.2);
+    std::vector<PackText> texts;
+    for (const char* name : {"one.wav", "two.wav", "three.wav", "1nm.wav", "nm100.wav", "wand.wav",
+                             "20nm.wav", "5nm.wav", "own.wav"}) {
+      auto bytes = ReadWholeFile(folder.Path() / name, 1 << 20);
+      texts.push_back({name, HashRecording(*bytes), std::string("word ") + name});
+    }
+    texts.back().hash ^= 1;  // own.wav is no longer the file the pack wrote
+    ReplaceFileContents(folder.Path() / PackTextsFileName, FormatPackTexts(texts));
+
+    // The daemon speaks on the real clock: a wait for its end must neither close the idle
+    // window nor spin.
+    platform.SetIdleLimit(1e9);
+    platform.OnPump([](int) { std::this_thread::sleep_for(std::chrono::microseconds(500)); });
+    daemon.Use();
+    std::string error;
+    auto voice = SpeechdVoice::Open(error);
+    EXPECT_TRUE(voice) << error;
+    spoken = std::make_unique<SpeechdDevice>(device, std::move(voice));
+    form1 = std::make_unique<Form1>(platform, *spoken, globals);
+    globals.AppPath = folder.AppPath();
+    Listen(*form1);
+    platform.ShowWindow("Orlo Tripfield", 312, 213, *this);
+    speaker = std::make_unique<Speaker>(platform, *form1, globals);
+  }
+
+  // Files the device behind was asked to play.
+  std::vector<std::string> PlayedFromFiles() { return Started(); }
+
+  Globals globals;
+  std::unique_ptr<SpeechdDevice> spoken;
+  std::unique_ptr<Form1> form1;
+  std::unique_ptr<Speaker> speaker;
+
+ private:
+  void OnLoad() override { form1->DSInit(); }
+  void OnKeyDown(std::int16_t keyCode, std::int16_t shift) override {
+    globals.LastShift = shift;
+    globals.LastKeyCode = keyCode;
+  }
+  void OnUnload() override { form1->ShutdownForm1(); }
+};
+
+class SpeechdDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(daemon.Ok()) << daemon.Errors(); }
+  // Waits, on the real clock, until no slot is speaking; false after a few seconds.
+  bool Quiet(std::initializer_list<std::int16_t> slots) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      bool playing = false;
+      for (std::int16_t slot : slots)
+        playing = playing || world.form1->IsPlaying(slot);
+      if (!playing) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  testing::SpeechdDaemon daemon;
+  SpokenWorld world{daemon};
+};
+
+TEST_F(SpeechdDeviceTest, WordsInARowAreSpokenInOrderAndFilesStillPlay) {
+  std::vector<std::int16_t> slots;
+  for (const char* file : {"two.wav", "one.wav", "bump.wav", "own.wav", "three.wav"})
+    slots.push_back(world.speaker->Play(file));
+  for (std::int16_t slot : slots)
+    EXPECT_NE(slot, 0);
+  ASSERT_TRUE(daemon.WaitForSpoken(3, 10))
+      << ::testing::PrintToString(daemon.SpokenTexts()) << daemon.Errors();
+  EXPECT_TRUE(Quiet({slots[0], slots[1], slots[4]}));
+  EXPECT_THAT(daemon.SpokenTexts(), ElementsAre("word two.wav", "word one.wav", "word three.wav"));
+  EXPECT_THAT(world.PlayedFromFiles(), ElementsAre("bump.wav", "own.wav"));
+}
+
+TEST_F(SpeechdDeviceTest, AWaitedWordReturnsWhenTheDaemonReportsItsEnd) {
+  daemon.Hold();
+  std::atomic<bool> released = false;
+  std::thread ender([&] {
+    daemon.WaitForSpoken(1, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    released = true;
+    daemon.Release();
+  });
+  world.speaker->PlayAndWait("one.wav");
+  const bool returnedAfterTheEnd = released;
+  ender.join();
+  EXPECT_TRUE(returnedAfterTheEnd);
+  EXPECT_THAT(daemon.SpokenTexts(), ElementsAre("word one.wav"));
+}
+
+TEST_F(SpeechdDeviceTest, ANumberSpokenInPiecesKeepsItsOrder) {
+  world.speaker->SpeakNumber(125);
+  EXPECT_THAT(daemon.SpokenTexts(), ElementsAre("word 1nm.wav", "word nm100.wav", "word wand.wav",
+                                                "word 20nm.wav", "word 5nm.wav"));
+}
+
+TEST_F(SpeechdDeviceTest, AStoppedWordIsCancelledAndTheQueueGoesOn) {
+  // Rows: which of three words queued in a row is deleted, as a menu move deletes its item,
+  // and what is then heard. The first is being spoken, the others wait.
+  const struct {
+    int deleted;
+    std::vector<std::string> afterwards;  // the words begun after the deletion
+  } cases[] = {
+      {0, {"word two.wav", "word three.wav"}},
+      // The daemon cancels a connection's messages only all at once: the word being spoken is
+      // said again before the queue goes on.
+      {1, {"word one.wav", "word three.wav"}},
+  };
+  for (const auto& c : cases) {
+    testing::SpeechdDaemon fresh;
+    ASSERT_TRUE(fresh.Ok()) << fresh.Errors();
+    SpokenWorld here(fresh);
+    fresh.Hold();
+    std::int16_t slots[] = {here.speaker->Play("one.wav"), here.speaker->Play("two.wav"),
+                            here.speaker->Play("three.wav")};
+    ASSERT_TRUE(fresh.WaitForSpoken(1, 10));
+    here.form1->DeleteSound(slots[c.deleted]);
+    EXPECT_FALSE(here.form1->IsPlaying(slots[c.deleted])) << c.deleted;
+    // Nothing more is spoken while the first word holds, unless it was cancelled.
+    ASSERT_TRUE(fresh.WaitForSpoken(2, 10)) << c.deleted;
+    fresh.Release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (here.form1->IsPlaying(slots[2]) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    auto texts = fresh.SpokenTexts();
+    ASSERT_GE(texts.size(), 1u);
+    EXPECT_EQ(texts.front(), "word one.wav");
+    EXPECT_THAT(std::vector(texts.begin() + 1, texts.end()), ElementsAreArray(c.afterwards))
+        << c.deleted;
+  }
+}
+
+TEST_F(SpeechdDeviceTest, AltEndsAWaitedWordAtOnce) {
+  daemon.Hold();
+  world.KeyAt(0.5, vk::Alt, AltBit);
+  world.speaker->PlayAndWait("one.wav");  // would wait while the hold lasts
+  // The next word is spoken while the hold still lasts: the first was cancelled.
+  world.speaker->Play("two.wav");
+  EXPECT_TRUE(daemon.WaitForLast("word two.wav", 10));
+  auto texts = daemon.SpokenTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "word two.wav");
+  EXPECT_LE(texts.size(), 2u);
+}
+
+TEST_F(SpeechdDeviceTest, ALostDaemonLeavesTheWordsToTheirFiles) {
+  daemon.Stop();
+  const std::int16_t slot = world.speaker->Play("one.wav");
+  EXPECT_NE(slot, 0);
+  EXPECT_THAT(world.PlayedFromFiles(), ElementsAre("one.wav"));
+}
+
+TEST(SpeechdDeviceOpen, WithoutADaemonSaysSoOnceAndGivesNoDevice) {
+  testing::TempFolder folder;
+  setenv("SPEECHD_ADDRESS", ("unix_socket:" + (folder.Path() / "none.sock").string()).c_str(), 1);
+  setenv("SPEECHD_CMD", "/bin/false", 1);  // nor may the library start one
+  VirtualClock clock;
+  SimulatedDevice inner(clock);
+  ::testing::internal::CaptureStderr();
+  auto device = SpeechdDevice::Open(inner);
+  const std::string output = ::testing::internal::GetCapturedStderr();
+  unsetenv("SPEECHD_CMD");
+  EXPECT_EQ(device, nullptr);
+  EXPECT_THAT(output, ::testing::StartsWith("tripfield: speech-dispatcher cannot be reached"));
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
+}  // namespace
+}  // namespace tripfield

@@ -1,0 +1,204 @@
+// The built game with --speech dispatcher, against a daemon of the test's own: a whole game
+// typed by xdotool on a private display, and what the daemon was asked to say.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/saved_game.h"
+#include "tests/speechd/speechd_daemon.h"
+
+namespace tripfield::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::int64_t RealtimeNs() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// An 8 x 8 game, nothing revealed, mines down the first column, the cursor beside them.
+std::string MineColumnGame() {
+  SavedGame game;
+  game.Rows = 8;
+  game.Cols = 8;
+  game.CursorRow = 1;
+  game.CursorCol = 2;
+  game.FlagsLeft = 8;
+  game.AnnounceRow = 1;
+  game.AnnounceCol = 2;
+  for (std::size_t r = 1; r <= 8; ++r) {
+    for (std::size_t c = 1; c <= 8; ++c) {
+      game.Board[r][c] = CellUnknown;
+      game.MineMap[r][c] = c == 1 ? 1 : 0;
+    }
+  }
+  return FormatSavedGame(game);
+}
+
+class SpeechdProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path bin = fs::path(TRIPFIELD_GAME_EXE).parent_path();
+    fs::copy_file(TRIPFIELD_GAME_EXE, folder.Path() / "tripfield");
+    if (fs::exists(bin / "alsoft.conf"))
+      fs::copy_file(bin / "alsoft.conf", folder.Path() / "alsoft.conf");
+    // The pack as built, with the texts it records beside it.
+    for (const auto& entry : fs::directory_iterator(bin)) {
+      const fs::path name = entry.path().filename();
+      if (entry.path().extension() == ".wav" || name == "pack_texts.txt")
+        fs::create_symlink(entry.path(), folder.Path() / name);
+    }
+    std::ofstream(folder.Path() / SavedGameFileName) << MineColumnGame();
+  }
+
+  std::string Xdotool(const std::string& arguments) const {
+    return "DISPLAY=" + display.Name() + " timeout 20 xdotool " + arguments + " 2>&1";
+  }
+  std::unique_ptr<ChildProcess> StartGame(const std::map<std::string, std::string>& env) {
+    std::map<std::string, std::string> all = env;
+    all["DISPLAY"] = display.Name();
+    all["ALSOFT_DRIVERS"] = "null";
+    all["ALSOFT_CONF"] = "";
+    all["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" TRIPFIELD_LSAN_SUPPRESSIONS;
+    return std::make_unique<ChildProcess>(
+        std::vector<std::string>{(folder.Path() / "tripfield").string(), "--speech", "dispatcher"},
+        all, (folder.Path() / "game.err").string());
+  }
+  bool FocusGame() const {
+    const auto window =
+        RunCommand(Xdotool("search --sync --onlyvisible --name '^Orlo Tripfield$'"));
+    if (!window || window->empty()) return false;
+    return RunCommand(Xdotool("windowfocus --sync " + window->substr(0, window->find('\n'))))
+        .has_value();
+  }
+
+  TempFolder folder;
+  PrivateDisplay display{(folder.Path() / "xvfb.log").string()};
+};
+
+TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
+  SpeechdDaemon daemon;
+  ASSERT_TRUE(daemon.Ok()) << daemon.Errors();
+  ASSERT_FALSE(display.Name().empty());
+  auto game = StartGame({{"SPEECHD_ADDRESS", daemon.Address()}});
+  ASSERT_TRUE(FocusGame()) << ReadText(folder.Path() / "game.err");
+
+  // Each key, half a second or more after the last, once the title has been spoken; a key
+  // marked ! is answered by speech first (a reveal answers with an effect before its words). A row
+  // ends with what the daemon must have been asked to say by then. Cells are announced by effects,
+  // which still play from their files.
+  const struct {
+    const char* keys;
+    std::vector<std::string> spoken;
+  } rows[] = {
+      {"", {"Orlo Tripfield. A mine field you play by ear.", "Small board, 8 by 8, 10 mines."}},
+      {"Down! Up!", {"Medium board, 11 by 15, 27 mines.", "Small board, 8 by 8, 10 mines."}},
+      {"Return!", {"New game. Good luck!"}},
+      {"F11", {}},  // the saved game: mines down the first column
+      {"F1!", {"flags placed, mines:", "time:"}},
+      {"Return Left", {"2"}},
+      {"Return",
+       {"Sorry, you stepped on a mine.",
+        "Look over the board with the arrow keys. Press Enter for the menu."}},
+      {"Down Return!", {"Small board, 8 by 8, 10 mines."}},
+      {"Down! Down! Down! Down! Return!", {"Exit.", "Goodbye."}},
+  };
+  std::vector<std::int64_t> spokenKeys;  // when each key marked ! was pressed
+  std::vector<std::string> expected;
+  for (const auto& row : rows) {
+    std::istringstream keys(row.keys);
+    for (std::string key; keys >> key;) {
+      const bool speaks = key.back() == '!';
+      if (speaks) key.pop_back();
+      std::this_thread::sleep_for(milliseconds(600));
+      if (speaks) spokenKeys.push_back(RealtimeNs());
+      ASSERT_TRUE(RunCommand(Xdotool("key --delay 0 " + key))) << key;
+    }
+    for (const std::string& text : row.spoken)
+      expected.push_back(text);
+    if (!row.spoken.empty()) {
+      EXPECT_TRUE(daemon.WaitForLast(row.spoken.back(), 15)) << row.spoken.back();
+    }
+  }
+  const std::optional<int> status = game->WaitFor(milliseconds(15000));
+  ASSERT_TRUE(status) << "the game did not end";
+  EXPECT_EQ(*status, 0);
+
+  // Only the texts the game speaks: some are said between those listed (time and numbers of
+  // the report, the board's cells), so the listed ones are looked for in order.
+  const std::vector<SpeechdDaemon::Said> said = daemon.Spoken();
+  std::size_t at = 0;
+  for (const std::string& text : expected) {
+    while (at < said.size() && said[at].text != text)
+      ++at;
+    EXPECT_LT(at, said.size()) << "not spoken in order: " << text;
+    if (at < said.size()) ++at;
+  }
+  std::string all;
+  for (const auto& s : said)
+    all += s.text + "\n";
+  std::printf("spoken by the daemon:\n%s", all.c_str());
+  EXPECT_EQ(ReadText(folder.Path() / "game.err"), "") << all;
+
+  // Key to the start of speech: xdotool's key sent -> the output module starting the first
+  // message after it (its own clock, as it is handed the text). Printed, never judged.
+  std::vector<double> delays;
+  for (const std::int64_t pressedNs : spokenKeys) {
+    auto next = std::find_if(said.begin(), said.end(),
+                             [&](const auto& s) { return s.startedNs >= pressedNs; });
+    if (next != said.end()) delays.push_back(double(next->startedNs - pressedNs) / 1e6);
+  }
+  std::printf("key to speech start, ms, in order:");
+  for (double d : delays)
+    std::printf(" %.1f", d);
+  std::printf("\n");
+  std::sort(delays.begin(), delays.end());
+  if (!delays.empty()) {
+    std::printf("key to speech start, ms, %zu keys: min %.1f p50 %.1f max %.1f\n", delays.size(),
+                delays.front(), delays[delays.size() / 2], delays.back());
+  }
+}
+
+TEST_F(SpeechdProgram, WithoutADaemonOneLineAndTheRecordingsPlay) {
+  ASSERT_FALSE(display.Name().empty());
+  auto game = StartGame({{"SPEECHD_ADDRESS", "unix_socket:" + (folder.Path() / "none").string()},
+                         {"SPEECHD_CMD", "/bin/false"}});
+  ASSERT_TRUE(FocusGame()) << ReadText(folder.Path() / "game.err");
+  // Through the intro to the menu, then its last item.
+  std::this_thread::sleep_for(milliseconds(6000));
+  for (const char* key : {"Down", "Down", "Down", "Down", "Return"}) {
+    ASSERT_TRUE(RunCommand(Xdotool(std::string("key --delay 0 ") + key)));
+    std::this_thread::sleep_for(milliseconds(600));
+  }
+  const std::optional<int> status = game->WaitFor(milliseconds(15000));
+  ASSERT_TRUE(status) << "the game did not end";
+  EXPECT_EQ(*status, 0);
+  const std::string err = ReadText(folder.Path() / "game.err");
+  EXPECT_THAT(err, ::testing::StartsWith("tripfield: speech-dispatcher cannot be reached"));
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+}  // namespace
+}  // namespace tripfield::testing
