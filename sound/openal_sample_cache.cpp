@@ -1,37 +1,16 @@
 #include "sound/openal_sample_cache.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "sound/openal_state.h"
 
 namespace tripfield {
 
-namespace {
-
-struct FileStamp {
-  std::uintmax_t size = 0;
-  std::filesystem::file_time_type changed;
-};
-
-std::optional<FileStamp> Stamp(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  FileStamp stamp;
-  stamp.size = std::filesystem::file_size(path, error);
-  if (error) return std::nullopt;
-  stamp.changed = std::filesystem::last_write_time(path, error);
-  if (error) return std::nullopt;
-  return stamp;
-}
-
-}  // namespace
-
 std::shared_ptr<const AlSamples> SampleCache::Find(const std::string& path, bool toMono) {
   auto it = entries_.find({path, toMono});
   if (it == entries_.end()) return nullptr;
-  const std::optional<FileStamp> stamp = Stamp(path);
-  if (!stamp || stamp->size != it->second.size || stamp->changed != it->second.changed) {
+  const std::optional<FileStamp> stamp = StampOfFile(path);
+  if (!stamp || *stamp != it->second.stamp) {
     bytes_ -= it->second.samples->bytes;
     entries_.erase(it);
     return nullptr;
@@ -50,7 +29,7 @@ void SampleCache::DropUnused() {
 
 void SampleCache::Keep(const std::string& path, bool toMono,
                        std::shared_ptr<const AlSamples> samples) {
-  const std::optional<FileStamp> stamp = Stamp(path);
+  const std::optional<FileStamp> stamp = StampOfFile(path);
   if (!stamp || !samples) return;
   const std::pair<std::string, bool> key{path, toMono};
   auto old = entries_.find(key);
@@ -59,7 +38,7 @@ void SampleCache::Keep(const std::string& path, bool toMono,
     entries_.erase(old);
   }
   bytes_ += samples->bytes;
-  entries_.emplace(key, Entry{stamp->size, stamp->changed, std::move(samples), ++uses_});
+  entries_.emplace(key, Entry{*stamp, std::move(samples), ++uses_});
   while (bytes_ > BudgetBytes && entries_.size() > 1) {
     auto oldest = std::min_element(
         entries_.begin(), entries_.end(),

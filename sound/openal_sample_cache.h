@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "sound/file_stamp.h"
+
 namespace tripfield {
 
 struct AlSamples;
@@ -34,8 +36,7 @@ class SampleCache {
   static constexpr std::uint64_t BudgetBytes = 32ULL * 1024 * 1024;
 
   struct Entry {
-    std::uintmax_t size;
-    std::filesystem::file_time_type changed;
+    FileStamp stamp;
     std::shared_ptr<const AlSamples> samples;
     std::uint64_t lastUse;
   };

@@ -1,7 +1,6 @@
 #include "sound/simulated_device.h"
 
 #include <cmath>
-#include <system_error>
 #include <utility>
 
 #include "sound/device_rules.h"
@@ -18,16 +17,6 @@ bool IsQuery(const std::string& name) {
 }
 
 }  // namespace
-
-std::optional<SimulatedDevice::FileStamp> SimulatedDevice::StampOf(const std::string& path) {
-  std::error_code error;
-  FileStamp stamp;
-  stamp.size = std::filesystem::file_size(path, error);
-  if (error) return std::nullopt;
-  stamp.changed = std::filesystem::last_write_time(path, error);
-  if (error) return std::nullopt;
-  return stamp;
-}
 
 std::vector<SimulatedDevice::Call> SimulatedDevice::CallsNamed(const std::string& name) const {
   std::vector<Call> found;
@@ -151,7 +140,7 @@ BufferRef SimulatedDevice::CreateSoundBufferFromFile(DeviceRef device, const std
   }
   ++filesRead_;
   // As on OpenAL, buffers loaded from one unchanged file share its samples and their budget.
-  const std::optional<FileStamp> stamp = StampOf(path);
+  const std::optional<FileStamp> stamp = StampOfFile(path);
   Loaded& loaded = loaded_[path];
   std::shared_ptr<const DecodedWave> wave = loaded.wave.lock();
   if (!wave || !stamp || loaded.stamp != *stamp) {

@@ -12,6 +12,7 @@
 
 #include "platform/virtual_clock.h"
 #include "sound/audio_device.h"
+#include "sound/file_stamp.h"
 #include "sound/wave_decoder.h"
 
 namespace tripfield {
@@ -124,11 +125,6 @@ class SimulatedDevice : public AudioDevice {
     float minDistance = 1;
     std::optional<float> deferredMinDistance;
   };
-  struct FileStamp {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type changed;
-    bool operator==(const FileStamp&) const = default;
-  };
   struct Loaded {
     std::weak_ptr<const DecodedWave> wave;
     FileStamp stamp;
@@ -148,7 +144,6 @@ class SimulatedDevice : public AudioDevice {
   // The frame a playing buffer has got to; Advance first.
   std::uint64_t PlayedTo(const Buffer& buffer) const;
   std::uint32_t NewId() { return nextId_++; }
-  static std::optional<FileStamp> StampOf(const std::string& path);
   bool IsPrimary(BufferRef ref) const { return ref.id != 0 && ref.id == primary_.id; }
   bool IsListener(ListenerRef ref) const { return ref.id != 0 && ref.id == listener_; }
 
