@@ -38,10 +38,12 @@ std::size_t ReadFully(int fd, char* bytes, std::size_t size) {
   return done;
 }
 
-std::size_t WriteFully(int fd, const char* bytes, std::size_t size) {
+// At the file's position, or at byte `at` leaving the position where it is.
+std::size_t WriteFully(int fd, const char* bytes, std::size_t size, off_t at = -1) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = write(fd, bytes + done, size - done);
+    const ssize_t n = at < 0 ? write(fd, bytes + done, size - done)
+                             : pwrite(fd, bytes + done, size - done, at + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
@@ -98,23 +100,27 @@ CoveredCopy CopyCovered(const std::filesystem::path& source,
   if (out.get() < 0) return result;
   result.created = true;
 
-  // The head is read whole even beyond the cover, so the rest starts where the cover ends.
+  // The head, and as much as the cover's length: a source that ends within it is written at once.
   const std::size_t startSize = std::min(start.size(), std::max(head.size(), cover.size()));
   const std::size_t startRead = readable ? ReadFully(in.get(), start.data(), startSize) : 0;
   result.headRead = std::min(startRead, head.size());
   std::copy_n(start.begin(), result.headRead, head.begin());
 
-  // The cover, then what the source has beyond it, whether or not the source reached that far.
+  if (readable && startRead == startSize) {
+    // The whole source from byte 0 and then the cover over its start: a copy at matching offsets
+    // moves whole pages, where one shifted by the cover's length splits every page in two.
+    const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    result.copied = lseek(in.get(), 0, SEEK_SET) == 0 && CopyRest(in.get(), out.get(), size);
+    const std::size_t covered = WriteFully(out.get(), cover.data(), cover.size(), 0);
+    result.startWritten = covered < cover.size() || !result.copied ? covered : startRead;
+    return result;
+  }
+  // The source ends within its start (or cannot be read): one write holds the whole file, the
+  // cover and what the source has beyond it, whether or not the source reached that far.
   std::copy(cover.begin(), cover.end(), start.begin());
   const std::size_t firstSize = std::max(startRead, cover.size());
   result.startWritten = WriteFully(out.get(), start.data(), firstSize);
-  if (result.startWritten != firstSize || !readable) return result;
-  if (startRead == startSize) {
-    const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
-    result.copied = CopyRest(in.get(), out.get(), size > startRead ? size - startRead : 0);
-  } else {
-    result.copied = true;  // the source ended within its head
-  }
+  result.copied = readable && result.startWritten == firstSize;
   return result;
 }
 

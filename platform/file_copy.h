@@ -14,13 +14,13 @@ struct CoveredCopy {
   std::size_t startWritten = 0;  // bytes written of the cover or the head, whichever is longer
 };
 
-// Copies `source` into a new file at `destination` in one pass, writing `cover` in place of the
-// source's first cover.size() bytes (the file is at least that long) and keeping those bytes in
-// `head` (up to head.size() of them). An empty cover gives a plain copy. A source that is not a
-// regular file (a FIFO, a dangling link) is never read: the destination then holds the cover
+// Copies `source` into a new file at `destination` in one pass, with `cover` written over the
+// copy's first cover.size() bytes (the file is at least that long), and keeps the source's first
+// bytes in `head` (up to head.size() of them). An empty cover gives a plain copy. A source that is
+// not a regular file (a FIFO, a dangling link) is never read: the destination then holds the cover
 // alone. What stands at `destination` is removed first, unless it is a folder; the new file is
 // created exclusively, so nothing is ever written through a link. A failing write stops the copy
-// where it failed; never throws.
+// where it failed, and the cover is written all the same; never throws.
 CoveredCopy CopyCovered(const std::filesystem::path& source,
                         const std::filesystem::path& destination, std::span<char> head,
                         std::string_view cover);

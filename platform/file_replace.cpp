@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/regular_file.h"
 #define TRIPFIELD_POSIX_FILES 1
 #else
 #include <fstream>
@@ -110,14 +112,12 @@ void SyncFolder(const std::filesystem::path& path) noexcept {
 #ifdef TRIPFIELD_POSIX_FILES
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused just below.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = OpenRegularFileForReading(path.string());
   if (fd < 0) return std::nullopt;
   std::optional<std::string> contents;
   try {
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-        static_cast<std::uintmax_t>(info.st_size) <= maxBytes) {
+    if (::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) <= maxBytes) {
       // The size may change while reading, so the limit is kept by the loop, not the stat.
       std::string text;
       std::array<char, 4096> chunk{};

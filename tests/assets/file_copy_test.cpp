@@ -1,9 +1,11 @@
 #include "platform/file_copy.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -67,6 +69,31 @@ TEST(CopyCovered, UnreadableSourceGivesTheCoverAloneAndALinkIsReplacedNotWritten
   fs::create_directory(folder.Path() / "folder");
   EXPECT_FALSE(CopyCovered(folder.Path() / "in", folder.Path() / "folder", head, "").created);
   EXPECT_TRUE(fs::is_directory(folder.Path() / "folder"));
+}
+
+TEST(CopyCovered, ACopyCutShortIsReportedAndStillCovered) {
+  TestFolder folder;
+  const std::string bytes = WaveBytes(300000, 7);
+  folder.Write("in", bytes);
+  std::array<char, 8> head{};
+  // No file of this process may grow past 100000 bytes: the copy fails part way.
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = before;
+  limit.rlim_cur = 100000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const CoveredCopy copy = CopyCovered(folder.Path() / "in", folder.Path() / "out", head, "COVER");
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_TRUE(copy.created);
+  EXPECT_FALSE(copy.copied);
+  EXPECT_GE(copy.startWritten, 5u);  // the cover is whole
+  const std::string out = folder.Read("out");
+  ASSERT_GE(out.size(), 5u);
+  EXPECT_EQ(out.substr(0, 5), "COVER");
+  EXPECT_LT(out.size(), bytes.size());
 }
 
 TEST(CopyCovered, TheCopyIsReadableAndWritableByItsOwner) {
