@@ -41,6 +41,13 @@ ParsedGameOptions ParseGameOptions(std::span<const std::string_view> args) {
   return {options, ""};
 }
 
+SpeechSource ChosenSpeech(const GameOptions& options, const char* variable) {
+  if (options.speech) return *options.speech;
+  return variable != nullptr && std::string_view(variable) == "dispatcher"
+             ? SpeechSource::Dispatcher
+             : SpeechSource::Recordings;
+}
+
 std::string GameHelpText() {
   return R"(Usage: tripfield [options]
 

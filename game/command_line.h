@@ -11,7 +11,7 @@ namespace tripfield {
 enum class SpeechSource { Recordings, Dispatcher };
 
 struct GameOptions {
-  SpeechSource speech = SpeechSource::Recordings;
+  std::optional<SpeechSource> speech;  // none given: the launcher's choice holds
   bool help = false;
   bool version = false;
 };
@@ -23,6 +23,10 @@ struct ParsedGameOptions {
 
 // The arguments after the program's name. "--speech NAME" and "--speech=NAME" both work.
 ParsedGameOptions ParseGameOptions(std::span<const std::string_view> args);
+
+// The voice the player asked for: the command line's, else the launcher's TRIPFIELD_SPEECH
+// (`variable`, null when unset) when it is "dispatcher", else the recordings.
+SpeechSource ChosenSpeech(const GameOptions& options, const char* variable);
 
 std::string GameHelpText();
 std::string GameVersionText();

@@ -27,18 +27,6 @@ void UseInstalledAlsoftConf(const std::string& executableFolder) {
   if (std::filesystem::is_regular_file(conf, error)) setenv("ALSOFT_CONF", conf.c_str(), 0);
 }
 
-// speech-dispatcher speaks the words when the command line asks, or else the launcher's
-// TRIPFIELD_SPEECH=dispatcher does.
-bool SpeechDispatcherChosen(const tripfield::GameOptions& options,
-                            const std::vector<std::string_view>& args) {
-  for (std::string_view arg : args) {
-    if (arg == "--speech" || arg.starts_with("--speech="))
-      return options.speech == tripfield::SpeechSource::Dispatcher;
-  }
-  const char* variable = std::getenv("TRIPFIELD_SPEECH");
-  return variable != nullptr && std::string_view(variable) == "dispatcher";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,9 +54,11 @@ int main(int argc, char** argv) {
   }
   UseInstalledAlsoftConf(platform->ExecutableFolder());
   tripfield::OpenAlDevice openal;
-  std::unique_ptr<tripfield::SpeechdDevice> voice = SpeechDispatcherChosen(*parsed.options, args)
-                                                        ? tripfield::SpeechdDevice::Open(openal)
-                                                        : nullptr;
+  const bool dispatcher =
+      tripfield::ChosenSpeech(*parsed.options, std::getenv("TRIPFIELD_SPEECH")) ==
+      tripfield::SpeechSource::Dispatcher;
+  std::unique_ptr<tripfield::SpeechdDevice> voice =
+      dispatcher ? tripfield::SpeechdDevice::Open(openal) : nullptr;
   tripfield::AudioDevice& device = voice ? *voice : static_cast<tripfield::AudioDevice&>(openal);
   tripfield::Program program(*platform, device);
   return program.Main();

@@ -23,8 +23,23 @@ std::unique_ptr<SpeechdDevice> SpeechdDevice::Open(AudioDevice& inner) {
   return std::make_unique<SpeechdDevice>(inner, std::move(voice));
 }
 
+std::optional<std::size_t> SpeechdDevice::MessageOf(BufferRef buffer) const {
+  const auto found = spoken_.find(buffer.id);
+  return found == spoken_.end() ? std::nullopt : found->second.message;
+}
+
 bool SpeechdDevice::Speaking(const Spoken& spoken) {
   return spoken.message && !voice_->Finished(*spoken.message);
+}
+
+const std::string* SpeechdDevice::SpokenText(BufferRef buffer) const {
+  auto found = spoken_.find(buffer.id);
+  return found != spoken_.end() ? &found->second.text : nullptr;
+}
+
+bool SpeechdDevice::SpeakingNow(BufferRef buffer) {
+  auto found = spoken_.find(buffer.id);
+  return found != spoken_.end() && Speaking(found->second);
 }
 
 void SpeechdDevice::Silence(std::uint32_t buffer) {

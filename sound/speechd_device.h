@@ -31,6 +31,12 @@ class SpeechdDevice : public AudioDevice {
   static std::unique_ptr<SpeechdDevice> Open(AudioDevice& inner);
 
   SpeechdVoice& Voice() { return *voice_; }
+  // The text the daemon speaks for the buffer, or null for one played from its file; and whether
+  // it is speaking it now (said, and its end not yet reported).
+  const std::string* SpokenText(BufferRef buffer) const;
+  bool SpeakingNow(BufferRef buffer);
+  // The voice's message for the buffer's text, while it has one.
+  std::optional<std::size_t> MessageOf(BufferRef buffer) const;
 
   RootRef CreateRoot() override;
   DeviceRef DirectSoundCreate(RootRef root, const std::string& deviceId) override;

@@ -1,7 +1,10 @@
 #include "sound/speechd_voice.h"
 
+#include <fcntl.h>
 #include <libspeechd.h>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -47,6 +50,9 @@ std::unique_ptr<SpeechdVoice> SpeechdVoice::Open(std::string& error) {
   }
   std::free(reason);
   std::unique_ptr<SpeechdVoice> voice(new SpeechdVoice(connection));
+  // The library closes its descriptor when the daemon hangs up, and the number may then be
+  // reused: a copy of our own keeps telling.
+  voice->hangupWatch_ = ::fcntl(connection->socket, F_DUPFD_CLOEXEC, 0);
   voice->client_ = static_cast<std::size_t>(spd_get_client_id(connection));
   {
     Registry& registry = Registry::Instance();
@@ -77,6 +83,7 @@ SpeechdVoice::~SpeechdVoice() {
   }
   spd_cancel(Connection(connection_));
   spd_close(Connection(connection_));
+  if (hangupWatch_ >= 0) ::close(hangupWatch_);
 }
 
 void SpeechdVoice::OnEvent(std::size_t message, std::size_t client, int type) {
@@ -136,7 +143,19 @@ void SpeechdVoice::CancelAll() {
 bool SpeechdVoice::Finished(std::size_t message) {
   std::lock_guard lock(mutex_);
   auto found = messages_.find(message);
-  return found == messages_.end() || found->second == Progress::Finished;
+  if (found == messages_.end() || found->second == Progress::Finished) return true;
+  if (!HungUp()) return false;
+  // A daemon gone in the middle of a word never reports its end: a wait for it would last
+  // until the player pressed Alt.
+  for (auto& [said, progress] : messages_)
+    progress = Progress::Finished;
+  return true;
+}
+
+bool SpeechdVoice::HungUp() const {
+  if (hangupWatch_ < 0) return false;
+  pollfd watch{hangupWatch_, POLLRDHUP, 0};
+  return ::poll(&watch, 1, 0) == 1 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 void SpeechdVoice::Forget(std::size_t message) {

@@ -44,9 +44,12 @@ class SpeechdVoice {
   explicit SpeechdVoice(void* connection);
   static void OnEvent(std::size_t message, std::size_t client, int type);
   void Record(std::size_t message, Progress progress);
+  // The daemon has closed the connection.
+  bool HungUp() const;
 
   void* connection_;
   std::size_t client_ = 0;
+  int hangupWatch_ = -1;  // the connection's socket, for its hang-up alone
   std::mutex mutex_;
   // Messages said and not forgotten, and events of messages whose id Say has not yet answered.
   std::map<std::size_t, Progress> messages_;

@@ -12,17 +12,17 @@ namespace {
 TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
   const struct {
     std::vector<std::string_view> args;
-    SpeechSource speech;
+    std::optional<SpeechSource> speech;
     bool help;
     bool version;
   } cases[] = {
-      {{}, SpeechSource::Recordings, false, false},
+      {{}, std::nullopt, false, false},
       {{"--speech", "dispatcher"}, SpeechSource::Dispatcher, false, false},
       {{"--speech=dispatcher"}, SpeechSource::Dispatcher, false, false},
       {{"--speech=dispatcher", "--speech", "recordings"}, SpeechSource::Recordings, false, false},
-      {{"-h"}, SpeechSource::Recordings, true, false},
-      {{"--help"}, SpeechSource::Recordings, true, false},
-      {{"--version"}, SpeechSource::Recordings, false, true},
+      {{"-h"}, std::nullopt, true, false},
+      {{"--help"}, std::nullopt, true, false},
+      {{"--version"}, std::nullopt, false, true},
   };
   for (const auto& c : cases) {
     const ParsedGameOptions parsed = ParseGameOptions(c.args);
@@ -30,6 +30,27 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(parsed.options->speech, c.speech);
     EXPECT_EQ(parsed.options->help, c.help);
     EXPECT_EQ(parsed.options->version, c.version);
+  }
+}
+
+TEST(GameCommandLine, TheCommandLineWinsOverTheLaunchersVariable) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* variable;
+    SpeechSource chosen;
+  } cases[] = {
+      {{}, nullptr, SpeechSource::Recordings},
+      {{}, "dispatcher", SpeechSource::Dispatcher},
+      {{}, "Dispatcher", SpeechSource::Recordings},
+      {{}, "", SpeechSource::Recordings},
+      {{"--speech", "recordings"}, "dispatcher", SpeechSource::Recordings},
+      {{"--speech=dispatcher"}, nullptr, SpeechSource::Dispatcher},
+  };
+  for (const auto& c : cases) {
+    const ParsedGameOptions parsed = ParseGameOptions(c.args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(ChosenSpeech(*parsed.options, c.variable), c.chosen)
+        << (c.variable ? c.variable : "unset");
   }
 }
 

@@ -16,49 +16,81 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path) << text;
 }
 
+// Waits until `path` exists while `process` runs; false after 20 seconds or when it ended.
+bool WaitForSocket(ChildProcess& process, const std::filesystem::path& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (process.Started() && std::chrono::steady_clock::now() < deadline) {
+    if (std::filesystem::exists(path)) return true;
+    if (process.WaitFor(std::chrono::milliseconds(10))) break;
+  }
+  return false;
+}
+
 }  // namespace
 
-SpeechdDaemon::SpeechdDaemon() {
+SpeechdDaemon::SpeechdDaemon(Module module, Output output) {
   const std::filesystem::path root = folder_.Path();
   std::filesystem::create_directories(root / "config" / "modules");
   std::filesystem::create_directories(root / "log");
   std::filesystem::create_directories(root / "run");
+  std::filesystem::create_directories(root / "home");
   std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
-  WriteText(root / "config" / "speechd.conf",
-            "LogLevel 1\n"
-            "AddModule \"recorder\" \"sd_generic\" \"recorder.conf\"\n"
-            "DefaultModule recorder\n"
-            "LanguageDefaultModule \"en\" \"recorder\"\n"
-            // The module plays nothing itself, but must open an output: libao has a null one.
-            "AudioOutputMethod \"libao\"\n");
-  // The module runs this through the shell with $DATA quoted for single quotes. The time is
-  // written first, as the message begins.
-  const std::string spoken = (root / "spoken.txt").string();
-  const std::string hold = (root / "hold").string();
-  WriteText(root / "config" / "modules" / "recorder.conf",
-            "GenericExecuteSynth \"printf '%s %s\\\\n' $(date +%s%N) \\'$DATA\\' >> " + spoken +
-                "; while [ -e " + hold +
-                " ]; do sleep 0.005; done\"\n"
-                "GenericDelimiters \"|\"\n"
-                "AddVoice \"en\" \"MALE1\" \"en\"\n"
-                "GenericLanguage \"en\" \"en\" \"utf-8\"\n");
+  const std::string name = module == Module::Recorder ? "recorder" : "espeak-ng";
+  const std::string binary = module == Module::Recorder ? "sd_generic" : "sd_espeak-ng";
+  // Neither output may reach a sound card: libao's null output is chosen in the daemon's own
+  // home, and the PulseAudio server has only its null sink.
+  std::string conf = "LogLevel 1\n";
+  conf += "AddModule \"" + name + "\" \"" + binary + "\" \"" + name + ".conf\"\n";
+  conf += "DefaultModule " + name + "\n";
+  conf += "LanguageDefaultModule \"en\" \"" + name + "\"\n";
+  conf +=
+      std::string("AudioOutputMethod \"") + (output == Output::Null ? "libao" : "pulse") + "\"\n";
+  WriteText(root / "config" / "speechd.conf", conf);
+  WriteText(root / "home" / ".libao", "default_driver=null\nquiet\n");
+  if (module == Module::EspeakNg) {
+    WriteText(root / "config" / "modules" / "espeak-ng.conf", "EspeakIndexing 1\n");
+  } else {
+    // The module runs this through the shell with $DATA quoted for single quotes. The time is
+    // written first, as the message begins; the message's number is its line in the file.
+    const std::string spoken = (root / "spoken.txt").string();
+    const std::string hold = (root / "hold").string();
+    const std::string released = (root / "released.").string();
+    WriteText(root / "config" / "modules" / "recorder.conf",
+              "GenericExecuteSynth \"printf '%s %s\\\\n' $(date +%s%N) \\'$DATA\\' >> " + spoken +
+                  "; n=$(wc -l < " + spoken + "); while [ -e " + hold + " ] && [ ! -e " + released +
+                  "$n ]; do sleep 0.005; done\"\n"
+                  "GenericDelimiters \"|\"\n"
+                  "AddVoice \"en\" \"MALE1\" \"en\"\n"
+                  "GenericLanguage \"en\" \"en\" \"utf-8\"\n");
+  }
+  std::map<std::string, std::string> env{{"XDG_RUNTIME_DIR", (root / "run").string()},
+                                         {"HOME", (root / "home").string()}};
+  if (output == Output::PacedNull) {
+    const std::filesystem::path pulse = root / "pulse";
+    std::filesystem::create_directories(pulse);
+    std::filesystem::permissions(pulse, std::filesystem::perms::owner_all);
+    pulse_.emplace(
+        std::vector<std::string>{
+            "pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
+            "--log-target=stderr", "-L", "module-null-sink sink_name=silent", "-L",
+            "module-native-protocol-unix auth-anonymous=1 socket=" + (pulse / "native").string()},
+        std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", pulse.string()},
+                                           {"HOME", (root / "home").string()}},
+        (root / "pulse.err").string());
+    if (!WaitForSocket(*pulse_, pulse / "native")) return;
+    env["PULSE_SERVER"] = "unix:" + (pulse / "native").string();
+  }
   const std::string socket = (root / "run" / "speechd.sock").string();
+  // A test killed before it could stop its daemon leaves no daemon behind for long: with no
+  // client, the daemon ends itself.
   daemon_.emplace(
-      std::vector<std::string>{"speech-dispatcher", "--run-single", "--timeout", "0",
+      std::vector<std::string>{"speech-dispatcher", "--run-single", "--timeout", "60",
                                "--config-dir", (root / "config").string(), "--module-dir",
                                ModuleFolder, "--communication-method", "unix_socket",
                                "--socket-path", socket, "--log-dir", (root / "log").string(),
                                "--pid-file", (root / "run" / "speechd.pid").string()},
-      std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", (root / "run").string()}},
-      (root / "daemon.err").string());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (daemon_->Started() && std::chrono::steady_clock::now() < deadline) {
-    if (std::filesystem::exists(socket)) {
-      ok_ = true;
-      break;
-    }
-    if (daemon_->WaitFor(std::chrono::milliseconds(10))) break;
-  }
+      env, (root / "daemon.err").string());
+  ok_ = WaitForSocket(*daemon_, socket);
 }
 
 SpeechdDaemon::~SpeechdDaemon() {
@@ -67,9 +99,11 @@ SpeechdDaemon::~SpeechdDaemon() {
 }
 
 std::string SpeechdDaemon::Errors() const {
-  std::ifstream in(folder_.Path() / "daemon.err");
   std::stringstream text;
-  text << in.rdbuf();
+  for (const char* name : {"pulse.err", "daemon.err"}) {
+    std::ifstream in(folder_.Path() / name);
+    if (in) text << in.rdbuf();
+  }
   return text.str();
 }
 
@@ -82,8 +116,8 @@ void SpeechdDaemon::Use() const {
 }
 
 void SpeechdDaemon::Stop() {
-  if (daemon_) daemon_->Terminate();
   daemon_.reset();
+  pulse_.reset();
 }
 
 void SpeechdDaemon::Hold() {
@@ -93,6 +127,16 @@ void SpeechdDaemon::Hold() {
 void SpeechdDaemon::Release() {
   std::error_code ignored;
   std::filesystem::remove(folder_.Path() / "hold", ignored);
+}
+
+void SpeechdDaemon::ReleaseMessage(std::size_t number) {
+  WriteText(folder_.Path() / ("released." + std::to_string(number)), "");
+}
+
+std::uintmax_t SpeechdDaemon::SpokenSize() const {
+  std::error_code missing;
+  const std::uintmax_t size = std::filesystem::file_size(folder_.Path() / "spoken.txt", missing);
+  return missing ? 0 : size;
 }
 
 std::vector<SpeechdDaemon::Said> SpeechdDaemon::Spoken() const {

@@ -12,17 +12,25 @@
 
 namespace tripfield::testing {
 
-// A speech-dispatcher daemon of the test's own, on a socket in a private folder, whose one
-// output module writes each message it is given to a file instead of speaking it, then goes
-// on "speaking" for as long as the hold file exists. Stopped with the object.
+// A speech-dispatcher daemon of the test's own, on a socket in a private folder, with one
+// output module. The recorder writes each message it is given to a file instead of speaking
+// it, then goes on "speaking" for as long as the hold file exists and the message is not
+// released by its number (its line in that file, from 1); eSpeak NG speaks as on a player's
+// desktop. Stopped with the object.
 class SpeechdDaemon {
  public:
+  enum class Module { Recorder, EspeakNg };
+  // Where the daemon's audio goes: libao's null output, which takes samples as fast as they
+  // come (a message ends once synthesised), or the null sink of a private PulseAudio server,
+  // which takes them in real time as a sound card would.
+  enum class Output { Null, PacedNull };
+
   struct Said {
     std::int64_t startedNs;  // CLOCK_REALTIME when the module began the message
     std::string text;
   };
 
-  SpeechdDaemon();
+  explicit SpeechdDaemon(Module module = Module::Recorder, Output output = Output::Null);
   ~SpeechdDaemon();
   SpeechdDaemon(const SpeechdDaemon&) = delete;
   SpeechdDaemon& operator=(const SpeechdDaemon&) = delete;
@@ -36,10 +44,15 @@ class SpeechdDaemon {
   void Use() const;
   void Stop();
 
-  // While held, a message is spoken until Release.
+  // While held, a message is spoken until Release (the recorder only).
   void Hold();
   void Release();
+  // Ends one held message, begun or still to come.
+  void ReleaseMessage(std::size_t number);
 
+  // The size of the file of messages begun: it grows with each message.
+  std::uintmax_t SpokenSize() const;
+  // What the recorder was given.
   std::vector<Said> Spoken() const;
   std::vector<std::string> SpokenTexts() const;
   // Waits until `count` messages have begun; false after `seconds`.
@@ -51,6 +64,7 @@ class SpeechdDaemon {
   static bool WaitUntil(const std::function<bool()>& done, double seconds);
 
   TempFolder folder_;
+  std::optional<ChildProcess> pulse_;
   std::optional<ChildProcess> daemon_;
   bool ok_ = false;
 };

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "platform/file_replace.h"
@@ -147,8 +148,13 @@ TEST_F(SpeechdDeviceTest, AStoppedWordIsCancelledAndTheQueueGoesOn) {
     std::int16_t slots[] = {here.speaker->Play("one.wav"), here.speaker->Play("two.wav"),
                             here.speaker->Play("three.wav")};
     ASSERT_TRUE(fresh.WaitForSpoken(1, 10));
-    here.form1->DeleteSound(slots[c.deleted]);
-    EXPECT_FALSE(here.form1->IsPlaying(slots[c.deleted])) << c.deleted;
+    here.form1->DeleteSound(slots[c.deleted]);  // clears the slot number it is given
+    // The daemon's cancel took the whole queue; the words not deleted are still to be heard.
+    for (std::int16_t slot : slots) {
+      if (slot != 0) {
+        EXPECT_TRUE(here.form1->IsPlaying(slot)) << c.deleted << " slot " << slot;
+      }
+    }
     // Nothing more is spoken while the first word holds, unless it was cancelled.
     ASSERT_TRUE(fresh.WaitForSpoken(2, 10)) << c.deleted;
     fresh.Release();
@@ -181,6 +187,59 @@ TEST_F(SpeechdDeviceTest, ALostDaemonLeavesTheWordsToTheirFiles) {
   const std::int16_t slot = world.speaker->Play("one.wav");
   EXPECT_NE(slot, 0);
   EXPECT_THAT(world.PlayedFromFiles(), ElementsAre("one.wav"));
+}
+
+TEST_F(SpeechdDeviceTest, ADaemonGoneInTheMiddleOfAWordEndsItAndTheNextPlaysItsFile) {
+  daemon.Hold();
+  const std::int16_t slot = world.speaker->Play("one.wav");
+  ASSERT_TRUE(daemon.WaitForLast("word one.wav", 10));
+  daemon.Stop();
+  EXPECT_TRUE(Quiet({slot}));  // no end event will come
+  world.speaker->PlayAndWait("two.wav");
+  EXPECT_THAT(world.PlayedFromFiles(), ElementsAre("two.wav"));
+}
+
+// eSpeak NG as on a player's desktop, to either null output: a word deleted as it is said makes
+// way, each word's beginning is reported in the order said, and a waited-for word returns on
+// its end. Nothing falls back to the files.
+TEST(SpeechdDeviceEspeakNg, WordsBeginInOrderAndAWaitedWordReturnsOnItsEnd) {
+  using Output = testing::SpeechdDaemon::Output;
+  for (const Output output : {Output::Null, Output::PacedNull}) {
+    SCOPED_TRACE(output == Output::Null ? "libao null" : "PulseAudio null sink");
+    testing::SpeechdDaemon daemon(testing::SpeechdDaemon::Module::EspeakNg, output);
+    ASSERT_TRUE(daemon.Ok()) << daemon.Errors();
+    SpokenWorld world(daemon);
+    std::mutex mutex;
+    std::vector<std::size_t> begun;
+    world.spoken->Voice().SetBeginObserver([&](std::size_t message, auto) {
+      std::lock_guard lock(mutex);
+      begun.push_back(message);
+    });
+    auto begunCount = [&] {
+      std::lock_guard lock(mutex);
+      return begun.size();
+    };
+    std::int16_t first = world.speaker->Play("one.wav");
+    const std::int16_t second = world.speaker->Play("two.wav");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (begunCount() == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    world.form1->DeleteSound(first);
+    const auto waited = std::chrono::steady_clock::now();
+    world.speaker->PlayAndWait("three.wav");
+    // A word of three syllables takes that long in real time, however slow the machine.
+    if (output == Output::PacedNull) {
+      EXPECT_GE(std::chrono::steady_clock::now() - waited, std::chrono::milliseconds(300));
+    }
+    EXPECT_FALSE(world.form1->IsPlaying(second));
+    {
+      std::lock_guard lock(mutex);
+      EXPECT_EQ(begun.size(), 3u) << ::testing::PrintToString(begun);
+      EXPECT_TRUE(std::is_sorted(begun.begin(), begun.end()));
+    }
+    world.spoken->Voice().SetBeginObserver({});
+    EXPECT_THAT(world.PlayedFromFiles(), ::testing::IsEmpty());
+  }
 }
 
 TEST(SpeechdDeviceOpen, WithoutADaemonSaysSoOnceAndGivesNoDevice) {

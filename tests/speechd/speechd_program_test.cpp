@@ -17,6 +17,7 @@
 
 #include "game/saved_game.h"
 #include "tests/speechd/speechd_daemon.h"
+#include "tests/support/text_file.h"
 
 namespace tripfield::testing {
 namespace {
@@ -24,13 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::int64_t RealtimeNs() {
   timespec now{};
@@ -55,6 +49,23 @@ std::string MineColumnGame() {
     }
   }
   return FormatSavedGame(game);
+}
+
+// Waits until nothing new has been begun for 600 ms. A key that comes while the game still
+// speaks its answer to the last one may reach the same pump of events, where only the last key
+// is acted on; a loaded machine can stretch that answer well beyond any fixed pause.
+void WaitUntilQuiet(const SpeechdDaemon& daemon) {
+  std::uintmax_t size = daemon.SpokenSize();
+  Clock::time_point quietSince = Clock::now();
+  for (const auto end = quietSince + std::chrono::seconds(15); Clock::now() < end;) {
+    std::this_thread::sleep_for(milliseconds(50));
+    if (const std::uintmax_t now = daemon.SpokenSize(); now != size) {
+      size = now;
+      quietSince = Clock::now();
+    } else if (Clock::now() - quietSince >= milliseconds(600)) {
+      return;
+    }
+  }
 }
 
 class SpeechdProgram : public ::testing::Test {
@@ -105,7 +116,7 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
   auto game = StartGame({{"SPEECHD_ADDRESS", daemon.Address()}});
   ASSERT_TRUE(FocusGame()) << ReadText(folder.Path() / "game.err");
 
-  // Each key, half a second or more after the last, once the title has been spoken; a key
+  // Each key, once the game has been silent a moment, after the title has been spoken; a key
   // marked ! is answered by speech first (a reveal answers with an effect before its words). A row
   // ends with what the daemon must have been asked to say by then. Cells are announced by effects,
   // which still play from their files.
@@ -132,7 +143,7 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
     for (std::string key; keys >> key;) {
       const bool speaks = key.back() == '!';
       if (speaks) key.pop_back();
-      std::this_thread::sleep_for(milliseconds(600));
+      WaitUntilQuiet(daemon);
       if (speaks) spokenKeys.push_back(RealtimeNs());
       ASSERT_TRUE(RunCommand(Xdotool("key --delay 0 " + key))) << key;
     }
@@ -186,8 +197,9 @@ TEST_F(SpeechdProgram, WithoutADaemonOneLineAndTheRecordingsPlay) {
   auto game = StartGame({{"SPEECHD_ADDRESS", "unix_socket:" + (folder.Path() / "none").string()},
                          {"SPEECHD_CMD", "/bin/false"}});
   ASSERT_TRUE(FocusGame()) << ReadText(folder.Path() / "game.err");
-  // Through the intro to the menu, then its last item.
-  std::this_thread::sleep_for(milliseconds(6000));
+  // Through the intro to the menu, then its last item. The intro is 2 s of music, the 2.65 s
+  // title and 1.7 s of fade; a key before the menu listens is thrown away.
+  std::this_thread::sleep_for(milliseconds(8000));
   for (const char* key : {"Down", "Down", "Down", "Down", "Return"}) {
     ASSERT_TRUE(RunCommand(Xdotool(std::string("key --delay 0 ") + key)));
     std::this_thread::sleep_for(milliseconds(600));

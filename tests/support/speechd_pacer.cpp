@@ -1,0 +1,402 @@
+#include "tests/support/speechd_pacer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/file_replace.h"
+#include "sound/pack_texts.h"
+#include "sound/speechd_voice.h"
+#include "tests/speechd/speechd_daemon.h"
+
+namespace tripfield::testing {
+
+namespace {
+
+// Longer than any wait of a loaded machine, short of CTest's own time limit.
+constexpr auto SettleLimit = std::chrono::seconds(60);
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The names, in lower case, of the recordings the sound pack makes from text.
+const std::set<std::string>& SpokenNames() {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> found;
+    std::ifstream table(TRIPFIELD_TEXT_TABLE);
+    std::string line;
+    while (std::getline(table, line)) {
+      std::istringstream fields(line);
+      std::string name;
+      if (fields >> name && name.front() != '#') found.insert(Lower(name));
+    }
+    return found;
+  }();
+  return names;
+}
+
+double Seconds(const std::filesystem::path& file) {
+  SF_INFO info{};
+  SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+  if (sound == nullptr) return 0;
+  sf_close(sound);
+  return info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0;
+}
+
+// One daemon for the process, held from the start: every message waits for its release.
+SpeechdDaemon& Daemon() {
+  static SpeechdDaemon daemon;
+  static const bool ready = [] {
+    daemon.Hold();
+    daemon.Use();
+    return true;
+  }();
+  (void)ready;
+  return daemon;
+}
+
+}  // namespace
+
+bool SpeechdPacer::Chosen() {
+  const char* choice = std::getenv("TRIPFIELD_TEST_SPEECH");
+  return choice != nullptr && std::string(choice) == "dispatcher";
+}
+
+SpeechdPacer::SpeechdPacer(VirtualClock& clock, SimulatedDevice& device, Recorder record)
+    : clock_(clock), device_(device), record_(std::move(record)) {
+  SpeechdDaemon& daemon = Daemon();
+  if (!daemon.Ok()) {
+    ADD_FAILURE() << "speech-dispatcher did not start: " << daemon.Errors();
+    return;
+  }
+  std::string error;
+  auto voice = SpeechdVoice::Open(error);
+  if (!voice) {
+    ADD_FAILURE() << "speech-dispatcher cannot be reached: " << error;
+    return;
+  }
+  speechd_ = std::make_unique<SpeechdDevice>(device_, std::move(voice));
+  // The messages of the process's earlier worlds are theirs.
+  Look();
+  said_.clear();
+  first_ = released_ = begun_;
+}
+
+SpeechdPacer::~SpeechdPacer() = default;
+
+AudioDevice& SpeechdPacer::Target() {
+  if (speechd_) return *speechd_;
+  return device_;
+}
+
+std::optional<double> SpeechdPacer::NextEndTime() {
+  Settle();
+  if (begun_ > released_) return heldEnd_;
+  return std::nullopt;
+}
+
+void SpeechdPacer::Look() {
+  const SpeechdDaemon& daemon = Daemon();
+  const std::uintmax_t size = daemon.SpokenSize();
+  if (size == spokenSize_) return;
+  spokenSize_ = size;
+  const std::vector<SpeechdDaemon::Said> said = daemon.Spoken();
+  if (said.size() <= begun_) return;
+  for (std::size_t i = begun_; i < said.size(); ++i)
+    said_.push_back(said[i].text);
+  begun_ = said.size();
+  // Only the newest can still be held: the module speaks one message at a time.
+  auto length = seconds_.find(said.back().text);
+  heldEnd_ = clock_.Now() + (length != seconds_.end() ? length->second : 0.0);
+}
+
+std::size_t SpeechdPacer::Refresh() {
+  for (auto it = speaking_.begin(); it != speaking_.end();) {
+    if (speechd_->SpeakingNow(BufferRef{it->first})) {
+      ++it;
+    } else {
+      started_[it->second].ended = true;
+      it = speaking_.erase(it);
+    }
+  }
+  return speaking_.size();
+}
+
+void SpeechdPacer::Settle() {
+  if (!speechd_ || stuck_) return;
+  const auto deadline = std::chrono::steady_clock::now() + SettleLimit;
+  for (;;) {
+    Look();
+    if (begun_ > released_ && clock_.Now() >= heldEnd_) {
+      speakingAtRelease_ = Refresh();
+      Daemon().ReleaseMessage(begun_);
+      released_ = begun_;
+      awaitingEnd_ = true;
+    }
+    const std::size_t speaking = Refresh();
+    if (awaitingEnd_ && speaking < speakingAtRelease_) awaitingEnd_ = false;
+    if (speaking == 0) {
+      released_ = begun_;
+      awaitingEnd_ = false;
+      return;
+    }
+    if (!awaitingEnd_ && begun_ > released_) return;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "speech-dispatcher did not settle: " << speaking << " words speaking, "
+                    << begun_ - first_ << " begun, "
+                    << (awaitingEnd_ ? "an end awaited" : "none held");
+      stuck_ = true;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+bool SpeechdPacer::List(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  if (!SpokenNames().contains(Lower(name))) return false;
+  const auto bytes = ReadWholeFile(file, 1 << 26);
+  if (!bytes) return false;
+  const std::string text = "said " + name;
+  lists_[file.parent_path()][name] = PackText{name, HashRecording(*bytes), text};
+  seconds_[text] = Seconds(file);
+  return true;
+}
+
+void SpeechdPacer::WriteList(const std::filesystem::path& folder) {
+  std::vector<PackText> texts;
+  for (const auto& [name, text] : lists_[folder])
+    texts.push_back(text);
+  ReplaceFileContents(folder / PackTextsFileName, FormatPackTexts(texts));
+}
+
+void SpeechdPacer::Recorded(const std::filesystem::path& file) {
+  if (List(file)) WriteList(file.parent_path());
+}
+
+void SpeechdPacer::ListFolder(const std::filesystem::path& folder) {
+  if (!scanned_.insert(folder).second) return;
+  const auto& listed = lists_[folder];
+  bool added = false;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.is_regular_file() && !listed.contains(entry.path().filename().string()))
+      added = List(entry.path()) || added;
+  }
+  if (added) WriteList(folder);
+}
+
+template <typename Call>
+auto SpeechdPacer::Silencing(BufferRef buffer, Call call) {
+  Settle();
+  auto word = speechd_ ? speaking_.find(buffer.id) : speaking_.end();
+  if (word == speaking_.end()) return call();
+  // Said, so the daemon's queue is cancelled: the message it held is cut.
+  started_[word->second].stopped = true;
+  speaking_.erase(word);
+  record_(SimulatedDevice::Event::Stopped, buffer);
+  auto result = call();
+  released_ = begun_;
+  Settle();
+  return result;
+}
+
+void SpeechdPacer::CheckSpoken() {
+  if (!speechd_) return;
+  Settle();
+  Refresh();
+  EXPECT_THAT(fromFiles_, ::testing::IsEmpty()) << "words the daemon did not take";
+  EXPECT_TRUE(SpokenInOrder(started_, said_))
+      << "speech-dispatcher said " << ::testing::PrintToString(said_) << " for " <<
+      [&] {
+        std::string words;
+        for (const Word& w : started_)
+          words += "\n  " + w.text + (w.ended ? " (ended)" : "") + (w.stopped ? " (stopped)" : "");
+        return words;
+      }();
+}
+
+bool SpeechdPacer::SpokenInOrder(const std::vector<Word>& started,
+                                 const std::vector<std::string>& said) {
+  std::size_t next = 0;  // the first word not yet matched
+  std::optional<std::size_t> last;
+  const auto complete = [&](std::size_t k) { return started[k].ended && !started[k].stopped; };
+  for (const std::string& text : said) {
+    std::size_t k = next;
+    while (k < started.size() && started[k].text != text && !complete(k))
+      ++k;
+    if (k < started.size() && started[k].text == text) {
+      last = k;
+      next = k + 1;
+    } else if (!last || started[*last].text != text) {
+      return false;
+    }
+  }
+  for (std::size_t k = next; k < started.size(); ++k) {
+    if (complete(k)) return false;
+  }
+  return true;
+}
+
+RootRef SpeechdPacer::CreateRoot() {
+  Settle();
+  return Target().CreateRoot();
+}
+
+DeviceRef SpeechdPacer::DirectSoundCreate(RootRef root, const std::string& deviceId) {
+  Settle();
+  return Target().DirectSoundCreate(root, deviceId);
+}
+
+bool SpeechdPacer::SetCooperativeLevel(DeviceRef device, std::int32_t level) {
+  Settle();
+  return Target().SetCooperativeLevel(device, level);
+}
+
+BufferRef SpeechdPacer::CreateSoundBuffer(DeviceRef device, const BufferDesc& desc,
+                                          const WaveFormat& format) {
+  Settle();
+  return Target().CreateSoundBuffer(device, desc, format);
+}
+
+BufferRef SpeechdPacer::CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
+                                                  const BufferDesc& desc,
+                                                  const WaveFormat& format) {
+  Settle();
+  ListFolder(std::filesystem::path(path).parent_path());
+  return Target().CreateSoundBufferFromFile(device, path, desc, format);
+}
+
+BufferRef SpeechdPacer::DuplicateSoundBuffer(DeviceRef device, BufferRef original) {
+  Settle();
+  return Target().DuplicateSoundBuffer(device, original);
+}
+
+void SpeechdPacer::Release(BufferRef buffer) {
+  Silencing(buffer, [&] {
+    Target().Release(buffer);
+    return true;
+  });
+}
+
+bool SpeechdPacer::Play(BufferRef buffer, std::uint32_t flags) {
+  Settle();
+  const std::string* text = speechd_ ? speechd_->SpokenText(buffer) : nullptr;
+  if (text == nullptr || speechd_->SpeakingNow(buffer)) return Target().Play(buffer, flags);
+  const bool played = speechd_->Play(buffer, flags);
+  const std::optional<SimulatedDevice::BufferView> behind = device_.View(buffer);
+  if (played && behind && behind->playing) fromFiles_.push_back(*text);
+  if (played && speechd_->SpeakingNow(buffer)) {
+    speaking_[buffer.id] = started_.size();
+    started_.push_back(Word{*text});
+    record_(SimulatedDevice::Event::Started, buffer);
+    Settle();
+  }
+  return played;
+}
+
+bool SpeechdPacer::Stop(BufferRef buffer) {
+  return Silencing(buffer, [&] { return Target().Stop(buffer); });
+}
+
+std::optional<std::uint32_t> SpeechdPacer::GetStatus(BufferRef buffer) {
+  Settle();
+  return Target().GetStatus(buffer);
+}
+
+bool SpeechdPacer::SetCurrentPosition(BufferRef buffer, std::uint32_t offset) {
+  Settle();
+  return Target().SetCurrentPosition(buffer, offset);
+}
+
+bool SpeechdPacer::SetVolume(BufferRef buffer, std::int32_t volume) {
+  Settle();
+  return Target().SetVolume(buffer, volume);
+}
+
+bool SpeechdPacer::SetPan(BufferRef buffer, std::int32_t pan) {
+  Settle();
+  return Target().SetPan(buffer, pan);
+}
+
+bool SpeechdPacer::SetFrequency(BufferRef buffer, std::int32_t frequency) {
+  Settle();
+  return Target().SetFrequency(buffer, frequency);
+}
+
+std::optional<std::uint32_t> SpeechdPacer::GetFrequency(BufferRef buffer) {
+  Settle();
+  return Target().GetFrequency(buffer);
+}
+
+bool SpeechdPacer::SetFormat(BufferRef primary, const WaveFormat& format) {
+  Settle();
+  return Target().SetFormat(primary, format);
+}
+
+ListenerRef SpeechdPacer::GetDirectSound3DListener(BufferRef primary) {
+  Settle();
+  return Target().GetDirectSound3DListener(primary);
+}
+
+bool SpeechdPacer::SetDistanceFactor(ListenerRef listener, float factor, std::int32_t apply) {
+  Settle();
+  return Target().SetDistanceFactor(listener, factor, apply);
+}
+
+bool SpeechdPacer::SetRolloffFactor(ListenerRef listener, float factor, std::int32_t apply) {
+  Settle();
+  return Target().SetRolloffFactor(listener, factor, apply);
+}
+
+bool SpeechdPacer::SetListenerPosition(ListenerRef listener, float x, float y, float z,
+                                       std::int32_t apply) {
+  Settle();
+  return Target().SetListenerPosition(listener, x, y, z, apply);
+}
+
+bool SpeechdPacer::SetListenerOrientation(ListenerRef listener, float frontX, float frontY,
+                                          float frontZ, float topX, float topY, float topZ,
+                                          std::int32_t apply) {
+  Settle();
+  return Target().SetListenerOrientation(listener, frontX, frontY, frontZ, topX, topY, topZ, apply);
+}
+
+bool SpeechdPacer::CommitDeferredSettings(ListenerRef listener) {
+  Settle();
+  return Target().CommitDeferredSettings(listener);
+}
+
+Buffer3DRef SpeechdPacer::GetDirectSound3DBuffer(BufferRef buffer) {
+  Settle();
+  return Target().GetDirectSound3DBuffer(buffer);
+}
+
+void SpeechdPacer::Release(Buffer3DRef buffer3D) {
+  Settle();
+  Target().Release(buffer3D);
+}
+
+bool SpeechdPacer::SetPosition(Buffer3DRef buffer3D, float x, float y, float z,
+                               std::int32_t apply) {
+  Settle();
+  return Target().SetPosition(buffer3D, x, y, z, apply);
+}
+
+bool SpeechdPacer::SetMinDistance(Buffer3DRef buffer3D, float distance, std::int32_t apply) {
+  Settle();
+  return Target().SetMinDistance(buffer3D, distance, apply);
+}
+
+}  // namespace tripfield::testing

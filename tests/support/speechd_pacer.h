@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/virtual_clock.h"
+#include "sound/audio_device.h"
+#include "sound/pack_texts.h"
+#include "sound/simulated_device.h"
+#include "sound/speechd_device.h"
+
+namespace tripfield::testing {
+
+// The device a story's program talks to when the stories run on speech-dispatcher
+// (TRIPFIELD_TEST_SPEECH=dispatcher): SpeechdDevice in front of the simulated device, speaking
+// to a daemon of this process's own. The pack's spoken recordings in the story's folder are
+// listed with texts ("said NAME"), so the daemon speaks them.
+//
+// The daemon's module holds every message it begins until it is released by number. Before
+// each call, and before the virtual clock moves, the pacer waits (on the real clock) until the
+// daemon is settled: every message it was released from has reported its end, and the word at
+// the head of the queue has begun. A message begun is released when the virtual clock reaches
+// its start plus its recording's length. So the program sees the daemon's own BEGIN and END on
+// the virtual clock, whatever the real one does. Its words are spoken one after another, as the
+// daemon speaks them, and a word cut by the cancel of another is said again from its start.
+class SpeechdPacer : public AudioDevice {
+ public:
+  // Told when a spoken buffer starts or is stopped, as the simulated device tells of the others.
+  using Recorder = std::function<void(SimulatedDevice::Event, BufferRef)>;
+
+  // Whether this run is the stories' run on speech-dispatcher.
+  static bool Chosen();
+
+  SpeechdPacer(VirtualClock& clock, SimulatedDevice& device, Recorder record);
+  ~SpeechdPacer() override;
+  SpeechdPacer(const SpeechdPacer&) = delete;
+  SpeechdPacer& operator=(const SpeechdPacer&) = delete;
+
+  // A recording written into the world: a spoken one is listed with its text at once, so that
+  // the list is in the folder before the program starts.
+  void Recorded(const std::filesystem::path& file);
+  // When the message being spoken is to end, if one is.
+  std::optional<double> NextEndTime();
+  // Fails the test when a word was played from its file, and unless the daemon spoke the started
+  // words' texts in their order. A word stopped before the daemon began it may be missing; a word
+  // begun again after a cancel (the daemon says the cut message once more) may come twice; every
+  // word that played to its end must be there.
+  void CheckSpoken();
+
+  RootRef CreateRoot() override;
+  DeviceRef DirectSoundCreate(RootRef root, const std::string& deviceId) override;
+  bool SetCooperativeLevel(DeviceRef device, std::int32_t level) override;
+  BufferRef CreateSoundBuffer(DeviceRef device, const BufferDesc& desc,
+                              const WaveFormat& format) override;
+  BufferRef CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
+                                      const BufferDesc& desc, const WaveFormat& format) override;
+  BufferRef DuplicateSoundBuffer(DeviceRef device, BufferRef original) override;
+  void Release(BufferRef buffer) override;
+  bool Play(BufferRef buffer, std::uint32_t flags) override;
+  bool Stop(BufferRef buffer) override;
+  std::optional<std::uint32_t> GetStatus(BufferRef buffer) override;
+  bool SetCurrentPosition(BufferRef buffer, std::uint32_t offset) override;
+  bool SetVolume(BufferRef buffer, std::int32_t volume) override;
+  bool SetPan(BufferRef buffer, std::int32_t pan) override;
+  bool SetFrequency(BufferRef buffer, std::int32_t frequency) override;
+  std::optional<std::uint32_t> GetFrequency(BufferRef buffer) override;
+  bool SetFormat(BufferRef primary, const WaveFormat& format) override;
+  ListenerRef GetDirectSound3DListener(BufferRef primary) override;
+  bool SetDistanceFactor(ListenerRef listener, float factor, std::int32_t apply) override;
+  bool SetRolloffFactor(ListenerRef listener, float factor, std::int32_t apply) override;
+  bool SetListenerPosition(ListenerRef listener, float x, float y, float z,
+                           std::int32_t apply) override;
+  bool SetListenerOrientation(ListenerRef listener, float frontX, float frontY, float frontZ,
+                              float topX, float topY, float topZ, std::int32_t apply) override;
+  bool CommitDeferredSettings(ListenerRef listener) override;
+  Buffer3DRef GetDirectSound3DBuffer(BufferRef buffer) override;
+  void Release(Buffer3DRef buffer3D) override;
+  bool SetPosition(Buffer3DRef buffer3D, float x, float y, float z, std::int32_t apply) override;
+  bool SetMinDistance(Buffer3DRef buffer3D, float distance, std::int32_t apply) override;
+
+  struct Word {
+    std::string text;
+    bool stopped = false;
+    bool ended = false;  // its end was reported
+  };
+  // Whether `said`, the texts the daemon began, fits `started` as CheckSpoken says.
+  static bool SpokenInOrder(const std::vector<Word>& started, const std::vector<std::string>& said);
+
+ private:
+  AudioDevice& Target();
+  void Settle();
+  // Reads the messages the daemon began since last time.
+  void Look();
+  // Notes the words whose end was reported; answers how many are still being spoken.
+  std::size_t Refresh();
+  // Lists a file when it is one of the pack's spoken recordings; WriteList writes the folder's
+  // list. ListFolder adds, once, the folder's recordings not yet listed.
+  bool List(const std::filesystem::path& file);
+  void WriteList(const std::filesystem::path& folder);
+  void ListFolder(const std::filesystem::path& folder);
+  // A call that may stop the buffer's word: the transcript and the daemon's queue follow.
+  template <typename Call>
+  auto Silencing(BufferRef buffer, Call call);
+
+  VirtualClock& clock_;
+  SimulatedDevice& device_;
+  Recorder record_;
+  std::unique_ptr<SpeechdDevice> speechd_;
+  std::map<std::filesystem::path, std::map<std::string, PackText>> lists_;  // by folder, name
+  std::set<std::filesystem::path> scanned_;
+  std::map<std::string, double> seconds_;  // each text's recording length
+  std::vector<Word> started_;
+  std::map<std::uint32_t, std::size_t> speaking_;  // buffer id -> its word in started_
+  std::vector<std::string> fromFiles_;             // words played from their files instead
+  std::vector<std::string> said_;                  // the texts the daemon began, in order
+  std::uintmax_t spokenSize_ = 0;
+  std::size_t first_ = 0;     // messages begun before this pacer
+  std::size_t begun_ = 0;     // messages begun, counted from the daemon's start
+  std::size_t released_ = 0;  // messages released or cancelled: the rest is the one held
+  double heldEnd_ = 0;
+  bool awaitingEnd_ = false;
+  std::size_t speakingAtRelease_ = 0;
+  bool stuck_ = false;
+};
+
+}  // namespace tripfield::testing
