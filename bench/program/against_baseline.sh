@@ -23,13 +23,15 @@ for i in $(seq "$rounds"); do
   } >"$work/round$i.base" || echo "round $i: the baseline failed" >>"$work/rounds.err"
 done
 
-# ratio_row LABEL NAME UNIT: the medians and the spread of the ratio over the rounds.
+# ratio_row LABEL NAME UNIT: the medians and the spread of the ratio over the rounds, read from
+# $work/${round_files}N.game and .base.
+round_files=round
 ratio_row() {
   local label=$1 name=$2 unit=$3 i g b
   local games=() bases=() ratios=()
   for i in $(seq "$rounds"); do
-    g=$(awk -v n="$name" '$1 == n { print $2 }' "$work/round$i.game")
-    b=$(awk -v n="$name" '$1 == n { print $2 }' "$work/round$i.base")
+    g=$(awk -v n="$name" '$1 == n { print $2 }' "$work/$round_files$i.game")
+    b=$(awk -v n="$name" '$1 == n { print $2 }' "$work/$round_files$i.base")
     [ -n "$g" ] && games+=("$g")
     [ -n "$b" ] && bases+=("$b")
     [ -n "$g" ] && [ -n "$b" ] && ratios+=("$(awk -v g="$g" -v b="$b" 'BEGIN { if (b > 0) printf "%.3f", g / b }')")
@@ -60,14 +62,22 @@ ratio_row "CPU in the play loop, whole process" play_cpu %
 ratio_row "Wakeups at the menu, all threads" menu_wakeups /s
 ratio_row "Peak memory" peak_memory MB
 echo "The game alone:"
+ratio_row "CPU in silence, before the pause" quiet_running_cpu %
+ratio_row "Wakeups in silence, before the pause" quiet_running_wakeups /s
 ratio_row "CPU in silence (F4, nothing spoken)" silence_cpu %
 ratio_row "Wakeups in silence, all threads" silence_wakeups /s
 ratio_row "Key after a pause to first mix, p50" pause_key_to_source_output_p50_ms ms
 ratio_row "Key after a pause to first mix, p99" pause_key_to_source_output_p99_ms ms
+ratio_row "Key after a pause to heard, p50" pause_key_to_source_heard_p50_ms ms
+ratio_row "Key after a pause to heard, p99" pause_key_to_source_heard_p99_ms ms
+ratio_row "  the same, device running, p50" play_key_to_source_heard_p50_ms ms
+ratio_row "  the same, device running, p99" play_key_to_source_heard_p99_ms ms
 ratio_row "  keys whose device was paused" pause_key_to_source_paused_before ""
 ratio_row "  of keys" pause_key_to_source_count ""
 echo "key to source: key-down pushed into SDL's queue -> alSourcePlay returned; to first mix:"
 echo "-> the device clock (ALC_DEVICE_CLOCK_SOFT) first advanced past its value at that play;"
+echo "to heard: -> the clock less the latency it reports (ALC_DEVICE_CLOCK_LATENCY_SOFT) reached it;"
+echo "silence before the pause: 0.1 to 0.9 s after F4, the device still mixing;"
 echo "CPU: run time of all threads (schedstat) over $ratio_seconds s; $ratio_keys keys per stage"
 if [ -s "$work/rounds.err" ]; then
   echo "FAIL: a round did not run whole:"

@@ -44,12 +44,18 @@ std::optional<KeyTiming> KeyPusher::Press(const KeyAndAnswer& key,
     }
     if (!play) play = plays_.WaitForPlay(key.answer, pressed, std::chrono::milliseconds(0));
     if (play && play->deviceClockNs < 0) break;
-    if (play) {
+    if (play && timing.toOutput < 0) {
       const auto mixed = std::find_if(advances.begin(), advances.end(), [&](const auto& a) {
         return a.second > play->deviceClockNs && a.first >= play->steady;
       });
-      if (mixed != advances.end()) {
-        timing.toOutput = seconds(mixed->first - pressed);
+      if (mixed != advances.end()) timing.toOutput = seconds(mixed->first - pressed);
+    }
+    if (timing.toOutput >= 0) {
+      // The sound's first sample is where the clock stood as it started.
+      const std::optional<std::int64_t> heard = DeviceHeardNs();
+      if (!heard) break;
+      if (*heard >= play->deviceClockNs) {
+        timing.toHeard = seconds(now - pressed);
         break;
       }
     }
@@ -66,13 +72,15 @@ std::optional<KeyTiming> KeyPusher::Press(const KeyAndAnswer& key,
 }
 
 std::vector<KeyTiming> KeyPusher::PressRound(const std::vector<KeyAndAnswer>& cycle, int count,
-                                             std::string& error, std::pair<int, int> pauses) {
+                                             std::string& error, std::pair<int, int> pauses,
+                                             const std::function<void(int)>& before) {
   // Pauses long enough for the program to be back in its wait, and spread so that the keys
   // fall anywhere in the mixer's period.
   std::uniform_int_distribution<int> pause(pauses.first, pauses.second);
   std::vector<KeyTiming> timings;
   for (int i = 0; i < count; ++i) {
     std::this_thread::sleep_for(std::chrono::microseconds(pause(random_)));
+    if (before) before(i);
     const KeyAndAnswer& key = cycle[static_cast<std::size_t>(i) % cycle.size()];
     const std::optional<KeyTiming> answered = Press(key, std::chrono::milliseconds(3000));
     if (!answered) {
@@ -89,11 +97,13 @@ void PrintKeys(const char* name, const std::vector<KeyTiming>& timings) {
   std::vector<double> total;
   std::vector<double> afterWake;
   std::vector<double> toOutput;
+  std::vector<double> toHeard;
   long paused = 0;
   for (const KeyTiming& t : timings) {
     total.push_back(t.total);
     afterWake.push_back(t.afterWake);
     if (t.toOutput >= 0) toOutput.push_back(t.toOutput);
+    if (t.toHeard >= 0) toHeard.push_back(t.toHeard);
     paused += t.devicePaused ? 1 : 0;
   }
   std::printf("%s_count %zu\n", name, total.size());
@@ -108,6 +118,9 @@ void PrintKeys(const char* name, const std::vector<KeyTiming>& timings) {
   std::printf("%s_output_p50_ms %.3f\n", name, Percentile(toOutput, 0.5) * 1e3);
   std::printf("%s_output_p99_ms %.3f\n", name, Percentile(toOutput, 0.99) * 1e3);
   std::printf("%s_output_max_ms %.3f\n", name, Percentile(toOutput, 1.0) * 1e3);
+  if (toHeard.empty()) return;
+  std::printf("%s_heard_p50_ms %.3f\n", name, Percentile(toHeard, 0.5) * 1e3);
+  std::printf("%s_heard_p99_ms %.3f\n", name, Percentile(toHeard, 0.99) * 1e3);
 }
 
 }  // namespace tripfield::bench

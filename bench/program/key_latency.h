@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -23,11 +24,14 @@ struct KeyAndAnswer {
 
 // One key's way to its sound, in seconds: from the push to the answer's source playing, the
 // part of it after the program's wait returned, and from the push to the first mix that held
-// the answer (its first sample at the mixer's output; negative when the device has no clock).
+// the answer (its first sample at the mixer's output; negative when the device has no clock),
+// and to the moment that sample was heard by the device's own account (its clock less its
+// latency; negative when it reports none in time).
 struct KeyTiming {
   double total = 0;
   double afterWake = 0;
   double toOutput = -1;
+  double toHeard = -1;
   bool devicePaused = false;  // the device clock stood still just before the key
 };
 
@@ -45,9 +49,11 @@ class KeyPusher {
   std::optional<KeyTiming> Press(const KeyAndAnswer& key, std::chrono::milliseconds timeout);
   // `count` presses going round `cycle`, each after a random pause in which the program settles
   // back into its wait. Stops at the first unanswered key.
-  // `pause` is the range of the random pause before each key, in microseconds.
+  // `pause` is the range of the random pause before each key, in microseconds; `before`, when
+  // given, is called with each key's index after its pause, just before it is pushed.
   std::vector<KeyTiming> PressRound(const std::vector<KeyAndAnswer>& cycle, int count,
-                                    std::string& error, std::pair<int, int> pause = {20000, 60000});
+                                    std::string& error, std::pair<int, int> pause = {20000, 60000},
+                                    const std::function<void(int)>& before = {});
   // From now on, each key is first preceded by `still` of watching the device clock: a clock
   // that did not move then (longer than a mixing period) marks the device as paused.
   void ProbePause(std::chrono::milliseconds still) { probe_ = still; }

@@ -66,7 +66,12 @@ game_cpu_round() {
   echo "play_cpu $cpu"
   echo "play_wakeups $wakeups"
   xdotool key --delay 0 F4
-  sleep 1
+  # The device pauses after a second of quiet: first the quiet with it still running.
+  sleep 0.1
+  read -r cpu wakeups < <(process_cpu "$launched_pid" 0.8)
+  echo "quiet_running_cpu $cpu"
+  echo "quiet_running_wakeups $wakeups"
+  sleep 0.4
   read -r cpu wakeups < <(process_cpu "$launched_pid" "$seconds")
   echo "silence_cpu $cpu"
   echo "silence_wakeups $wakeups"

@@ -22,6 +22,20 @@ void PlayLog::Played(const std::string& file) {
   played_.notify_all();
 }
 
+void PlayLog::Began(const std::string& file, SteadyClock::time_point at) {
+  const auto wall =
+      std::chrono::system_clock::now() -
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(SteadyClock::now() - at);
+  {
+    std::lock_guard lock(mutex_);
+    const auto later = std::upper_bound(
+        plays_.begin(), plays_.end(), at,
+        [](SteadyClock::time_point t, const PlayRecord& play) { return t < play.steady; });
+    plays_.insert(later, {file, at, wall, -1});
+  }
+  played_.notify_all();
+}
+
 std::optional<PlayRecord> PlayLog::WaitForPlay(const std::string& file,
                                                SteadyClock::time_point after,
                                                std::chrono::milliseconds timeout) {
@@ -52,6 +66,16 @@ std::optional<std::int64_t> DeviceClockNs() {
   alcGetInteger64vSOFT(device, ALC_DEVICE_CLOCK_SOFT, 1, &clock);
   if (clock < 0) return std::nullopt;
   return clock;
+}
+
+std::optional<std::int64_t> DeviceHeardNs() {
+  ALCcontext* context = alcGetCurrentContext();
+  ALCdevice* device = context != nullptr ? alcGetContextsDevice(context) : nullptr;
+  if (device == nullptr) return std::nullopt;
+  ALCint64SOFT clockAndLatency[2] = {-1, 0};
+  alcGetInteger64vSOFT(device, ALC_DEVICE_CLOCK_LATENCY_SOFT, 2, clockAndLatency);
+  if (clockAndLatency[0] < 0) return std::nullopt;
+  return clockAndLatency[0] - clockAndLatency[1];
 }
 
 }  // namespace tripfield::bench

@@ -26,6 +26,8 @@ class PlayLog {
  public:
   // Writes down a play that has just returned.
   void Played(const std::string& file);
+  // Writes down a start at `at` that no device clock took part in (speech said elsewhere).
+  void Began(const std::string& file, SteadyClock::time_point at);
   // The first play at or after `after` of `file` (matched as sound files are), waiting up to
   // `timeout`.
   std::optional<PlayRecord> WaitForPlay(const std::string& file, SteadyClock::time_point after,
@@ -41,5 +43,8 @@ class PlayLog {
 // The clock of the current OpenAL context's device (ALC_SOFT_device_clock): nanoseconds of
 // output mixed so far. Nothing without one.
 std::optional<std::int64_t> DeviceClockNs();
+// Where the device's output is heard now: its clock less the latency it reports with it
+// (ALC_DEVICE_CLOCK_LATENCY_SOFT), nanoseconds. Nothing without one.
+std::optional<std::int64_t> DeviceHeardNs();
 
 }  // namespace tripfield::bench

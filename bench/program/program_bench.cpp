@@ -7,6 +7,7 @@
 //                           [--pause-keys N]
 //   tripfield-program-bench --first-sound MIX.wav
 //   tripfield-program-bench --loudest-mix FOLDER | --user-tone FOLDER | --analyse MIX.wav
+//   tripfield-program-bench --wake-floor SLEEP_US [--steady-seconds S]
 //
 // NS is the wall clock (CLOCK_REALTIME, nanoseconds) just before the program was started.
 
@@ -28,6 +29,7 @@
 #include "bench/program/stats.h"
 #include "bench/program/timing_device.h"
 #include "bench/program/timing_platform.h"
+#include "bench/program/wake_floor.h"
 #include "game/program.h"
 #include "platform/sdl_platform.h"
 #include "sound/openal_device.h"
@@ -45,6 +47,7 @@ struct Options {
   std::string loudestMixOf;  // a folder
   std::string userToneIn;    // a folder
   std::string analyse;       // a mix
+  int wakeFloorSleepUs = 0;
 };
 
 struct Results {
@@ -153,6 +156,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.userToneIn = value;
     } else if (name == "--analyse") {
       options.analyse = value;
+    } else if (name == "--wake-floor") {
+      options.wakeFloorSleepUs = std::atoi(value);
+      if (options.wakeFloorSleepUs < 1) return std::nullopt;
     } else {
       return std::nullopt;
     }
@@ -169,6 +175,14 @@ int FirstSound(const std::string& path) {
     return 1;
   }
   std::printf("first_sound_in_mix_s %.6f\n", *seconds);
+  return 0;
+}
+
+int PrintWakeFloor(const Options& options) {
+  const WakeFloor floor = MeasureWakeFloor(std::chrono::microseconds(options.wakeFloorSleepUs),
+                                           std::chrono::seconds(options.steadySeconds));
+  std::printf("wake_floor_cpu %.3f\n", floor.cpuPercent);
+  std::printf("wake_floor_wakeups %.0f\n", floor.wakeupsPerSecond);
   return 0;
 }
 
@@ -234,7 +248,7 @@ int main(int argc, char** argv) {
                  "usage: tripfield-program-bench [--launched-at-ns NS] [--keys N] "
                  "[--steady-seconds S] [--periods P] [--pause-keys N] | --first-sound MIX.wav | "
                  "--loudest-mix FOLDER | "
-                 "--user-tone FOLDER | --analyse MIX.wav\n");
+                 "--user-tone FOLDER | --analyse MIX.wav | --wake-floor SLEEP_US\n");
     return 2;
   }
   if (!options->firstSoundOf.empty()) return tripfield::bench::FirstSound(options->firstSoundOf);
@@ -242,5 +256,6 @@ int main(int argc, char** argv) {
     return tripfield::bench::PlayLoudestMix(options->loudestMixOf);
   if (!options->userToneIn.empty()) return tripfield::bench::PlayUserTone(options->userToneIn);
   if (!options->analyse.empty()) return tripfield::bench::AnalyseMix(options->analyse);
+  if (options->wakeFloorSleepUs > 0) return tripfield::bench::PrintWakeFloor(*options);
   return tripfield::bench::Run(*options);
 }

@@ -2,33 +2,43 @@
 # the shipped one can be chosen again on another machine. For each: CPU at the menu (music
 # playing), key to first mix p50 / p99 (menu and play loop together, the worse of the two),
 # the peak of the loudest mix (music, edge bump and the loudest word at once, rendered as
-# floats so that an overshoot shows above 0 dBFS), and the pitch of a 44.1 kHz recording.
-# The choice: the lowest CPU whose p99 is under 5 ms and whose mix never reaches full scale.
+# floats so that an overshoot shows above 0 dBFS), the pitch of a 44.1 kHz recording, and the
+# wake floor: what a thread doing nothing costs when it wakes as often as the null output does
+# at that period (twice a period), the part of the CPU no setting but the period can change.
+# The choice: the lowest CPU whose p99 is under 5 ms, whose mix never reaches full scale and
+# which plays at the game's own level (volume-adjust moves every sound, so it is shown only).
 sweep_seconds=${TRIPFIELD_BENCH_SWEEP_SECONDS:-6}
 sweep_keys=${TRIPFIELD_BENCH_SWEEP_KEYS:-80}
 passes=${TRIPFIELD_BENCH_SWEEP_PASSES:-3}  # CPU and keys: interleaved passes, medians shown
+# The limiter is most of the mixer's own work; without it the loudest mix clips, unless every
+# sound is turned down (volume-adjust) to leave room for the overshoot.
 candidates=(
   "frequency=44100 period_size=128 periods=3"
-  "frequency=48000 period_size=128 periods=3"
   "frequency=22050 period_size=128 periods=3"
   "frequency=22050 period_size=96 periods=3"
   "frequency=22050 period_size=88 periods=3"
   "frequency=22050 period_size=64 periods=3"
-  "frequency=22050 period_size=128 periods=3 output-limiter=false"
-  "frequency=22050 period_size=96 periods=3 output-limiter=false"
   "frequency=22050 period_size=88 periods=3 output-limiter=false"
+  "frequency=22050 period_size=88 periods=3 output-limiter=false volume-adjust=-2"
 )
 # TRIPFIELD_BENCH_CANDIDATES, one candidate a line, measures those instead.
 if [ -n "${TRIPFIELD_BENCH_CANDIDATES:-}" ]; then
   mapfile -t candidates <<<"$TRIPFIELD_BENCH_CANDIDATES"
 fi
+# The value of setting $2 in candidate $1, or $3 when the candidate leaves it out.
+setting_of() {
+  local setting
+  for setting in $1; do [ "${setting%%=*}" = "$2" ] && { echo "${setting#*=}"; return; }; done
+  echo "$3"
+}
+
 # Every candidate names each setting, so the file beside the game decides nothing.
 conf_of() {
   local setting
   echo "[general]"
-  echo "output-limiter = true"
-  echo "resampler = linear"
-  echo "hrtf = false"
+  for setting in output-limiter=true resampler=linear hrtf=false; do
+    [ -n "$(setting_of "$1" "${setting%%=*}" "")" ] || echo "${setting%%=*} = ${setting#*=}"
+  done
   for setting in $1; do echo "${setting%%=*} = ${setting#*=}"; done
 }
 median_of() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
@@ -46,7 +56,8 @@ for pass in $(seq "$passes"); do
   done
 done
 
-printf '%-66s %6s %6s %6s %9s %7s %8s\n' "alsoft.conf" "CPU %" "p50 ms" "p99 ms" "peak dBFS" clipped "44.1k Hz"
+printf '%-78s %6s %6s %6s %6s %9s %7s %8s\n' "alsoft.conf" "CPU %" "wake %" "p50 ms" "p99 ms" \
+  "peak dBFS" clipped "44.1k Hz"
 best="" best_cpu=""
 for c in "${!candidates[@]}"; do
   candidate=${candidates[c]}
@@ -60,9 +71,14 @@ for c in "${!candidates[@]}"; do
   clipped=$(awk '$1 == "mix_clipped_samples" { print $2 }' "$work/loud.txt")
   ALSOFT_CONF=$work/loud.conf "$work/driver/tripfield-program-bench" --user-tone "$work" >/dev/null 2>&1 || true
   pitch=$("$work/driver/tripfield-program-bench" --analyse "$work/loud.wav" 2>/dev/null | awk '$1 == "mix_loud_hz" { print $2 }')
-  printf '%-66s %6s %6s %6s %9s %7s %8s\n' "$candidate" "${cpu:--}" "${p50:--}" "${p99:--}" "${peak:--}" \
-    "${clipped:--}" "${pitch:--}"
+  half_period_us=$(awk -v n="$(setting_of "$candidate" period_size 1024)" \
+    -v f="$(setting_of "$candidate" frequency 44100)" 'BEGIN { printf "%d", n / f / 2 * 1e6 }')
+  wake=$("$work/driver/tripfield-program-bench" --wake-floor "$half_period_us" \
+    --steady-seconds "$sweep_seconds" 2>/dev/null | awk '$1 == "wake_floor_cpu" { print $2 }' || true)
+  printf '%-78s %6s %6s %6s %6s %9s %7s %8s\n' "$candidate" "${cpu:--}" "${wake:--}" "${p50:--}" \
+    "${p99:--}" "${peak:--}" "${clipped:--}" "${pitch:--}"
   if [ -n "$cpu" ] && [ -n "$p99" ] && [ "${clipped:-1}" = 0 ] &&
+    [ "$(setting_of "$candidate" volume-adjust 0)" = 0 ] &&
     awk -v p="$p99" -v c="$cpu" -v b="${best_cpu:-1e9}" -v h="${pitch:-0}" \
       'BEGIN { exit !(p < 5 && c < b && h > 990 && h < 1010) }'; then
     best=$candidate best_cpu=$cpu
@@ -73,8 +89,9 @@ echo "first mix, the worse of menu and play loop, ${sweep_keys} keys each; media
 echo "peak: music, edge bump and the loudest word at once, rendered as floats (0 dBFS: full"
 echo "scale; the limiter holds it there); clipped: its samples beyond full scale"
 echo "44.1k Hz: a 1000 Hz tone recorded at 44.1 kHz, as played (its own pitch: 1000)"
+echo "wake %: a thread that only sleeps half a period at a time, as the null output does"
 if [ -n "$best" ]; then
-  echo "chosen (lowest CPU with p99 < 5 ms, nothing clipped, own pitch): $best"
+  echo "chosen (lowest CPU with p99 < 5 ms, nothing clipped, own pitch, own level): $best"
   conf_of "$best" | sed 's/^/  /'
 else
   echo "chosen: none meets p99 < 5 ms without clipping"

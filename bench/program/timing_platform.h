@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,9 @@ class TimingPlatform : public Platform {
     return *hit;
   }
 
+  // True while the game waits for a key with nothing left to do (the play loop's wait).
+  bool WaitingForInput() const { return waitingForInput_; }
+
   void ShowWindow(const std::string& caption, int clientWidth, int clientHeight,
                   WindowEvents& events) override {
     inner_.ShowWindow(caption, clientWidth, clientHeight, events);
@@ -36,7 +40,9 @@ class TimingPlatform : public Platform {
     Woke();
   }
   void WaitForInput() override {
+    waitingForInput_ = true;
     inner_.WaitForInput();
+    waitingForInput_ = false;
     Woke();
   }
   void UnloadWindow() override { inner_.UnloadWindow(); }
@@ -60,6 +66,7 @@ class TimingPlatform : public Platform {
   Platform& inner_;
   std::mutex mutex_;
   std::vector<std::chrono::steady_clock::time_point> wakes_;  // in time order
+  std::atomic<bool> waitingForInput_{false};
 };
 
 }  // namespace tripfield::bench
