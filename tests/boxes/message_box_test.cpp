@@ -12,13 +12,13 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/sdl_platform.h"
 #include "tests/e2e/child_process.h"
+#include "tests/support/text_file.h"
 #include "tests/support/wave_writer.h"
 
 namespace tripfield {
@@ -46,12 +46,7 @@ bool BoxGone(const std::filesystem::path& log) {
   return Helper({"gone", "Error! "}, log)->WaitFor(std::chrono::seconds(10)) == 0;
 }
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ReadText;
 
 // Each case has a display of its own and makes the platform with the PATH it chooses: the
 // dialog program is picked once, at start-up.

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "tests/e2e/child_process.h"
+#include "tests/support/text_file.h"
 #include "tests/support/wave_writer.h"
 
 namespace tripfield {
@@ -22,12 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ReadText;
 
 int RunHelper(const std::vector<std::string>& args, const std::string& display,
               const fs::path& log) {

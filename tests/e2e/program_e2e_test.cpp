@@ -15,6 +15,7 @@
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/tone_track.h"
+#include "tests/support/text_file.h"
 #include "tests/support/wave_writer.h"
 
 namespace tripfield::testing {
@@ -88,13 +89,6 @@ std::string Joined(const std::vector<std::string>& names) {
   for (const std::string& name : names)
     out << name << ' ';
   return out.str();
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class ProgramEndToEnd : public ::testing::Test {

@@ -9,14 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "platform/dialog_program.h"
 #include "tests/faults/x_display.h"
+#include "tests/support/text_file.h"
 
 #if !defined(TRIPFIELD_BINARY) || !defined(TRIPFIELD_LSAN_SUPPRESSIONS)
 #error "TRIPFIELD_BINARY names the built game, TRIPFIELD_LSAN_SUPPRESSIONS its leak suppressions"
@@ -86,7 +86,11 @@ VirtualDisplay::~VirtualDisplay() {
   waitpid(server_, nullptr, 0);
 }
 
-RealProgram::RealProgram(const VirtualDisplay& display) : display_(display) {
+RealProgram::RealProgram(const VirtualDisplay& display, bool dialogProgram)
+    : display_(display),
+      dialogProgram_(dialogProgram),
+      boxesDrawn_((dialogProgram && !FindDialogProgram().empty()) ||
+                  ServerHasBoxFonts(display.Name())) {
   output_ = folder_.Path().parent_path() / (folder_.Path().filename().string() + ".err");
   fs::copy_file(TRIPFIELD_BINARY, folder_.Path() / "tripfield");
 }
@@ -102,6 +106,7 @@ void RealProgram::Start(const Options& options) {
   const std::string output = output_.string();
   std::vector<std::string> environment = options.environment;
   environment.push_back("DISPLAY=" + display_.Name());
+  if (!dialogProgram_) environment.push_back("PATH=");
   // A sanitized build checks for leaks at exit; libraries below SDL leave some of their own.
   environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + TRIPFIELD_LSAN_SUPPRESSIONS);
   boxes_ = std::make_unique<BoxAnswerer>(display_.Name(), BoxCaptions);
@@ -125,16 +130,16 @@ void RealProgram::Start(const Options& options) {
 }
 
 std::string RealProgram::Output() const {
-  std::ifstream in(output_, std::ios::binary);
-  std::string text;
-  for (char c; in.get(c);)
-    text += c;
-  return text;
+  return ReadText(output_);
 }
 
 std::vector<BoxLine> RealProgram::BoxLines() const {
+  return BoxLinesOf(Output());
+}
+
+std::vector<BoxLine> RealProgram::BoxLinesOf(const std::string& output) {
   std::vector<BoxLine> lines;
-  std::istringstream in(Output());
+  std::istringstream in(output);
   for (std::string line; std::getline(in, line);) {
     for (const std::string& caption : BoxCaptions) {
       if (line.rfind(caption + ": ", 0) == 0) {
@@ -173,14 +178,32 @@ bool RealProgram::FindWindow() {
   return window_ != 0;
 }
 
+// A box takes the focus when it maps (GTK's do, with no window manager), so a key typed just
+// then closes the box instead of reaching the game; and the menu throws away a key that came
+// before it listens, which it does only once its item's box is gone.
+void RealProgram::WaitUntilSettled() {
+  constexpr double Quiet = 0.3;
+  constexpr double Step = 0.05;
+  std::string last = Output();
+  double quietFor = 0;
+  for (double waited = 0; waited < 30; waited += Step) {
+    const bool answered = !boxesDrawn_ || AnsweredBoxes().size() >= BoxLinesOf(last).size();
+    if (answered && quietFor >= Quiet) return;
+    Pause(Step);
+    const std::string now = Output();
+    quietFor = now == last ? quietFor + Step : 0;
+    last = now;
+  }
+}
+
 bool RealProgram::Keys(const std::vector<std::string>& keys, double pause) {
   if (!FindWindow()) return false;
-  // A box may have taken the focus since the last key: each key gets it back first. A key
-  // typed while a box is up waits in the game's queue, as a player's typing ahead does.
+  // A box may have taken the focus since the last key: each key gets it back first.
   const std::string xdotool = "DISPLAY=" + display_.Name() +
                               " timeout 20 xdotool windowfocus --sync " + std::to_string(window_) +
                               " key ";
   for (const std::string& key : keys) {
+    WaitUntilSettled();
     {
       std::lock_guard lock(boxes_->Keyboard());
       if (std::system((xdotool + key).c_str()) != 0) return false;

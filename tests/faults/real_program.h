@@ -44,7 +44,8 @@ struct BoxLine {
 
 // The built game, copied into a folder of its own with whatever sounds a test puts there, run
 // as a child process on a virtual display and typed into with xdotool. Every message box it
-// shows is answered with Enter as soon as it is up.
+// shows is answered with Enter as soon as it is up. Without `dialogProgram` the child's PATH
+// is empty, so it finds no zenity and its boxes are SDL's own.
 class RealProgram {
  public:
   struct Options {
@@ -53,7 +54,7 @@ class RealProgram {
     long fileSizeLimit = -1;               // RLIMIT_FSIZE in bytes, when not -1
   };
 
-  explicit RealProgram(const VirtualDisplay& display);
+  explicit RealProgram(const VirtualDisplay& display, bool dialogProgram = true);
   ~RealProgram();
   RealProgram(const RealProgram&) = delete;
   RealProgram& operator=(const RealProgram&) = delete;
@@ -64,7 +65,9 @@ class RealProgram {
   bool WaitForOutput(const std::string& text, double seconds);
   // Waits until the file exists in the program's folder; false after `seconds`.
   bool WaitForFile(const std::string& name, double seconds);
-  // Types keys (xdotool names) into the game's window, `pause` seconds apart.
+  // Types keys (xdotool names) into the game's window, `pause` seconds apart, each once the
+  // program has settled: every box shown so far answered, and nothing new on its error output
+  // for a moment.
   bool Keys(const std::vector<std::string>& keys, double pause = 0.3);
   // The close box: the window manager's request to close the window (WM_DELETE_WINDOW).
   bool CloseWindow();
@@ -75,11 +78,18 @@ class RealProgram {
   std::vector<BoxLine> BoxLines() const;
   // The captions of the boxes found on the display and closed with Enter, in order.
   std::vector<std::string> AnsweredBoxes() const;
+  // Whether the program's boxes can appear at all: zenity's, or SDL's where the server has the
+  // fonts it needs.
+  bool BoxesDrawn() const { return boxesDrawn_; }
 
  private:
   bool FindWindow();
+  void WaitUntilSettled();
+  static std::vector<BoxLine> BoxLinesOf(const std::string& output);
 
   const VirtualDisplay& display_;
+  const bool dialogProgram_;
+  const bool boxesDrawn_;
   TempFolder folder_;
   std::filesystem::path output_;
   pid_t child_ = -1;

@@ -1,8 +1,9 @@
 // The built game itself under the faults of a player's machine, on a virtual display of the
-// test's own with OpenAL Soft's silent output. Each case runs twice: on a display with the
-// machine's X fonts, where SDL draws its boxes and the test answers them as a player does, and
-// on one without, where no box can be drawn and only the error output line is left. The sound
-// "menu1.wav" is left out of every folder: the box for it says that the menu is listening.
+// test's own with OpenAL Soft's silent output. Each case runs on three desktops: with zenity,
+// whose GTK dialogs the test answers as a player does; without it on a display with the
+// machine's X fonts, where SDL draws its own boxes; and without either, where no box can be
+// drawn and only the error output line is left. The sound "menu1.wav" is left out of every
+// folder: its box comes up as the menu starts to listen.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,17 +22,33 @@
 #include <string>
 #include <thread>
 
+#include "platform/dialog_program.h"
 #include "speech/sound_files.h"
 #include "tests/faults/real_program.h"
+#include "tests/support/text_file.h"
 
 namespace tripfield::testing {
 
-// Names the display in the test's name.
-void PrintTo(VirtualDisplay::Fonts fonts, std::ostream* out) {
-  *out << (fonts == VirtualDisplay::Fonts::Installed ? "X fonts" : "built-in fonts only");
+namespace {
+
+// Where the program's message boxes come from.
+enum class Desktop { Zenity, SdlBoxes, NoBoxes };
+
+const char* NameOf(Desktop desktop) {
+  switch (desktop) {
+    case Desktop::Zenity:
+      return "WithZenity";
+    case Desktop::SdlBoxes:
+      return "WithXFonts";
+    case Desktop::NoBoxes:
+      return "WithoutXFonts";
+  }
+  return "";
 }
 
-namespace {
+void PrintTo(Desktop desktop, std::ostream* out) {
+  *out << NameOf(desktop);
+}
 
 namespace fs = std::filesystem;
 
@@ -53,14 +70,6 @@ void WriteSounds(const fs::path& folder, std::set<std::string> leftOut = {}) {
       WriteTone(folder / std::string(file), {.seconds = 0.05});
     }
   }
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text;
-  for (char c; in.get(c);)
-    text += c;
-  return text;
 }
 
 std::set<std::string> Names(const fs::path& folder) {
@@ -89,20 +98,26 @@ const BoxLine NoDevice = {"Tripfield",
 
 using Fonts = VirtualDisplay::Fonts;
 
-class RealProgramFaults : public ::testing::TestWithParam<Fonts> {
+class RealProgramFaults : public ::testing::TestWithParam<Desktop> {
  protected:
   static void TearDownTestSuite() { displays_.clear(); }
   void SetUp() override {
-    auto& display = displays_[GetParam()];
-    if (!display) display = std::make_unique<VirtualDisplay>(GetParam());
+    const Fonts fonts = GetParam() == Desktop::NoBoxes ? Fonts::BuiltInOnly : Fonts::Installed;
+    auto& display = displays_[fonts];
+    if (!display) display = std::make_unique<VirtualDisplay>(fonts);
     display_ = display.get();
     ASSERT_TRUE(display_->Ok()) << "no virtual display (Xvfb) could be started";
+    if (Zenity()) {
+      ASSERT_FALSE(FindDialogProgram().empty()) << "scripts/install-deps test installs zenity";
+    }
   }
 
+  bool Zenity() const { return GetParam() == Desktop::Zenity; }
+
   // Every box the program showed was found by its caption and closed, in the order of their
-  // error output lines; where SDL cannot draw boxes, there was none to close.
+  // error output lines; where no box can be drawn, there was none to close.
   void ExpectBoxesAnswered(const RealProgram& game) {
-    const bool drawn = GetParam() == Fonts::Installed && ServerHasBoxFonts(display_->Name());
+    const bool drawn = game.BoxesDrawn();
     const std::size_t shown = game.BoxLines().size();
     // The last box may close just as the program ends.
     for (int i = 0; i < 40 && drawn && game.AnsweredBoxes().size() < shown; ++i)
@@ -118,19 +133,21 @@ class RealProgramFaults : public ::testing::TestWithParam<Fonts> {
     }
   }
 
-  // A small game begun, a cell revealed, F12: the save appears when the game went on.
+  // A small game begun, a step to the next cell, F12: the save appears when the game went on.
+  // No cell is revealed: a reveal that clears a whole region shows a box for every cell, and
+  // on a loaded machine answering them all outlasts any wait.
   void PlayAndSave(RealProgram& game) {
     ASSERT_TRUE(game.WaitForOutput(MenuListening, 30)) << game.Output();
     ASSERT_TRUE(game.Keys({"Return"}, 1.0));
-    ASSERT_TRUE(game.Keys({"Return"}, 1.0));
-    // A key that lands while the new game greets the player is dropped, and the reveal may
-    // tick for a while: F12 is pressed until the save appears.
+    ASSERT_TRUE(game.Keys({"Right"}, 1.0));
+    // A key that lands while the new game greets the player is dropped: F12 is pressed until
+    // the save appears.
     bool saved = false;
     for (int attempt = 0; attempt < 6 && !saved; ++attempt) {
       ASSERT_TRUE(game.Keys({"F12"}));
       saved = game.WaitForFile("savegame.dat", 8);
     }
-    EXPECT_TRUE(saved) << "the game did not go on";
+    EXPECT_TRUE(saved) << "the game did not go on: " << game.Output();
     EXPECT_TRUE(game.CloseWindow());
     EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
     ExpectBoxesAnswered(game);
@@ -143,7 +160,7 @@ class RealProgramFaults : public ::testing::TestWithParam<Fonts> {
 std::map<Fonts, std::unique_ptr<VirtualDisplay>> RealProgramFaults::displays_;
 
 TEST_P(RealProgramFaults, NoSoundCard) {
-  RealProgram game(*display_);
+  RealProgram game(*display_, Zenity());
   WriteSounds(game.Folder());
   game.Start({.environment = {"ALSOFT_DRIVERS=no-such-driver"}});
   PlayAndSave(game);
@@ -151,14 +168,14 @@ TEST_P(RealProgramFaults, NoSoundCard) {
 }
 
 TEST_P(RealProgramFaults, EverySoundFileMissing) {
-  RealProgram game(*display_);
+  RealProgram game(*display_, Zenity());
   game.Start({.environment = {"ALSOFT_DRIVERS=null"}});
   PlayAndSave(game);
   EXPECT_TRUE(HasBox(game, {"Error! ", "Error opening file WBEGIN.WAV"})) << game.Output();
 }
 
 TEST_P(RealProgramFaults, EverySoundFileDamaged) {
-  RealProgram game(*display_);
+  RealProgram game(*display_, Zenity());
   for (std::string_view file : PackSoundFiles)
     std::ofstream(game.Folder() / std::string(file), std::ios::binary) << "RIFF\x24\0\0\0WAVEfmt ";
   game.Start({.environment = {"ALSOFT_DRIVERS=null"}});
@@ -167,7 +184,7 @@ TEST_P(RealProgramFaults, EverySoundFileDamaged) {
 }
 
 TEST_P(RealProgramFaults, AFolderThatCannotBeWrittenKeepsThePreviousSaveAndF12SaysSo) {
-  RealProgram game(*display_);
+  RealProgram game(*display_, Zenity());
   // The error sound is left out too, so that its box shows F12 asking for it.
   WriteSounds(game.Folder(), {"error.wav"});
   std::ofstream(game.Folder() / "savegame.dat", std::ios::binary) << PreviousSave;
@@ -187,12 +204,12 @@ TEST_P(RealProgramFaults, AFolderThatCannotBeWrittenKeepsThePreviousSaveAndF12Sa
   EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << "the game did not go on: " << game.Output();
   ExpectBoxesAnswered(game);
   fs::permissions(game.Folder(), fs::perms::owner_all);
-  EXPECT_EQ(ReadFile(game.Folder() / "savegame.dat"), PreviousSave);
+  EXPECT_EQ(ReadText(game.Folder() / "savegame.dat"), PreviousSave);
   EXPECT_EQ(Names(game.Folder()), before);
 }
 
 TEST_P(RealProgramFaults, AWriteStoppedHalfWayKeepsThePreviousSaveWhole) {
-  RealProgram game(*display_);
+  RealProgram game(*display_, Zenity());
   WriteSounds(game.Folder());
   std::ofstream(game.Folder() / "savegame.dat", std::ios::binary) << PreviousSave;
   // The small game's save is about 700 bytes; the file size limit stops the write at 300.
@@ -210,11 +227,11 @@ TEST_P(RealProgramFaults, AWriteStoppedHalfWayKeepsThePreviousSaveWhole) {
     EXPECT_EQ(entry.path().filename().string().find("savegame.dat.tmp"), std::string::npos)
         << "a temporary was left: " << entry.path();
   }
-  EXPECT_EQ(ReadFile(game.Folder() / "savegame.dat"), PreviousSave);
+  EXPECT_EQ(ReadText(game.Folder() / "savegame.dat"), PreviousSave);
 }
 
 TEST_P(RealProgramFaults, TheCloseBoxDuringABlockingSoundEndsTheProgramAtOnce) {
-  RealProgram game(*display_);
+  RealProgram game(*display_, Zenity());
   WriteSounds(game.Folder(), {"wbegin.wav"});
   WriteTone(game.Folder() / "wbegin.wav", {.seconds = 30});
   game.Start({.environment = {"ALSOFT_DRIVERS=null"}});
@@ -229,7 +246,7 @@ TEST_P(RealProgramFaults, TheCloseBoxDuringABlockingSoundEndsTheProgramAtOnce) {
 }
 
 TEST_P(RealProgramFaults, TheCloseBoxRightAfterAMessageBoxEndsTheProgram) {
-  RealProgram game(*display_);
+  RealProgram game(*display_, Zenity());
   WriteSounds(game.Folder(), {"title.wav"});
   game.Start({.environment = {"ALSOFT_DRIVERS=null"}});
   ASSERT_TRUE(game.WaitForOutput("Error opening file TITLE.WAV", 30)) << game.Output();
@@ -239,11 +256,9 @@ TEST_P(RealProgramFaults, TheCloseBoxRightAfterAMessageBoxEndsTheProgram) {
   ExpectBoxesAnswered(game);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, RealProgramFaults,
-                         ::testing::Values(Fonts::Installed, Fonts::BuiltInOnly),
-                         [](const auto& test) {
-                           return test.param == Fonts::Installed ? "WithXFonts" : "WithoutXFonts";
-                         });
+INSTANTIATE_TEST_SUITE_P(Desktops, RealProgramFaults,
+                         ::testing::Values(Desktop::Zenity, Desktop::SdlBoxes, Desktop::NoBoxes),
+                         [](const auto& test) { return std::string(NameOf(test.param)); });
 
 }  // namespace
 }  // namespace tripfield::testing

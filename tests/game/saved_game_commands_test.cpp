@@ -18,6 +18,7 @@
 
 #include "platform/key_codes.h"
 #include "tests/support/game_scenario.h"
+#include "tests/support/text_file.h"
 #include "tests/support/unprivileged_run.h"
 
 namespace tripfield {
@@ -88,14 +89,7 @@ std::string Describe(const GameState& g) {
   return out.str();
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text;
-  char chunk[4096];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
-  return text;
-}
+using testing::ReadText;
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -131,7 +125,7 @@ TEST(SaveGame, F12WritesTheGameByteForByteAndSilently) {
   StartGame(s, 1, LaySmall);
   s.KeyAtNextWait(F12);
   s.Run();
-  EXPECT_EQ(ReadFile(s.folder.Path() / "savegame.dat"), SmallFile);
+  EXPECT_EQ(ReadText(s.folder.Path() / "savegame.dat"), SmallFile);
   EXPECT_THAT(s.StartedAfterGreeting(), IsEmpty());
   EXPECT_EQ(s.Model().size.Mines, 10);  // the picture and the file agree
 }
@@ -168,7 +162,7 @@ TEST(SaveGame, F12ThenF11GivesTheGameBackWithOnlyTheStartTimeRounded) {
     // Between the save and the load the cursor moves, a flag is set and the bookmark moves.
     s.KeysAtNextWaits({F12, vk::Down, vk::Space, vk::Letter('M'), F11});
     std::string file;
-    s.WhenStarted("flagged.wav", [&] { file = ReadFile(s.folder.Path() / "savegame.dat"); });
+    s.WhenStarted("flagged.wav", [&] { file = ReadText(s.folder.Path() / "savegame.dat"); });
     s.Run();
     std::vector<std::string> heard = {"wbegin.wav", "unknown.wav",
                                       "flagged.wav"};  // F12, F11: none
@@ -201,7 +195,7 @@ TEST(LoadGame, ABiggerGameLoadedIntoASmallerOneIsWholeToItsEdge) {
     });
     saver.KeyAtNextWait(F12);
     saver.Run();
-    file = ReadFile(saver.folder.Path() / "savegame.dat");
+    file = ReadText(saver.folder.Path() / "savegame.dat");
   }
   GameScenario s;
   WriteFile(s.folder.Path() / "savegame.dat", file);
@@ -246,7 +240,7 @@ TEST(LoadGame, TheMineCountComesFromTheLoadedMapForEveryLaterReport) {
     });
     saver.KeyAtNextWait(F12);
     saver.Run();
-    file = ReadFile(saver.folder.Path() / "savegame.dat");
+    file = ReadText(saver.folder.Path() / "savegame.dat");
   }
   GameScenario s;
   WriteFile(s.folder.Path() / "savegame.dat", file);
@@ -420,7 +414,7 @@ std::vector<std::string> Listing(const fs::path& folder) {
 void ExpectHeardSaveThatLosesNothing(GameScenario& s, const std::function<void()>& run) {
   const std::vector<std::string> names = Listing(s.folder.Path());
   const fs::path save = s.folder.Path() / "savegame.dat";
-  const std::string previous = fs::is_regular_file(save) ? ReadFile(save) : "";
+  const std::string previous = fs::is_regular_file(save) ? ReadText(save) : "";
   GameState before;
   s.KeysAtNextWaits({vk::Enter, F12, vk::Letter('M')});
   s.AtGameStart([&](GameState& g) {
@@ -432,7 +426,7 @@ void ExpectHeardSaveThatLosesNothing(GameScenario& s, const std::function<void()
   EXPECT_THAT(s.StartedAfterGreeting(), ElementsAre("error.wav"));
   EXPECT_EQ(Listing(s.folder.Path()), names);
   if (fs::is_regular_file(save)) {
-    EXPECT_EQ(ReadFile(save), previous);
+    EXPECT_EQ(ReadText(save), previous);
   }
   before.MarkRow = 3;  // the M after F12: the game went on
   before.MarkCol = 5;
@@ -485,7 +479,7 @@ TEST(SaveGame, OverAFolderNamedLikeTheSaveIsHeardAndLeavesTheFolderAlone) {
   fs::create_directory(s.folder.Path() / "savegame.dat");
   WriteFile(s.folder.Path() / "savegame.dat" / "keep", "kept");
   ExpectHeardSaveThatLosesNothing(s, [&] { s.Run(); });
-  EXPECT_EQ(ReadFile(s.folder.Path() / "savegame.dat" / "keep"), "kept");
+  EXPECT_EQ(ReadText(s.folder.Path() / "savegame.dat" / "keep"), "kept");
 }
 
 TEST(SaveGame, OverASaveThePlayerMadeReadOnlyIsHeardAndLeavesItAlone) {
@@ -524,7 +518,7 @@ TEST(SaveGame, AnInstalledGameSavesInThePlayersFolderOrSaysItCannot) {
     EXPECT_FALSE(fs::exists(root / "savegame.dat")) << c.name;
     EXPECT_FALSE(fs::exists(root / "games" / "savegame.dat")) << c.name;
     if (c.playerFolder) {
-      EXPECT_EQ(ReadFile(player / "savegame.dat"), SmallFile) << c.name;
+      EXPECT_EQ(ReadText(player / "savegame.dat"), SmallFile) << c.name;
       // F11 brought the cursor back from the right, and F12 said nothing.
       EXPECT_EQ(s.Game().CursorCol, 5) << c.name;
       EXPECT_NE(s.StartedAfterGreeting().front(), "error.wav") << c.name;

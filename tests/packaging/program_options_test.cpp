@@ -2,42 +2,19 @@
 // display at all: --help and --version must answer without opening a window.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
-#include "tests/support/wave_writer.h"
+#include "tests/support/shell_run.h"
 
 namespace tripfield {
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using ProgramRun = testing::ShellRun;
 
 ProgramRun RunProgram(const std::string& program, const std::string& arguments) {
-  testing::TempFolder errors;
-  const std::string errFile = (errors.Path() / "err").string();
-  const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY '" + program + "' " + arguments + " 2>'" + errFile + "'";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t count;
-  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    run.out.append(buffer, count);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (FILE* err = std::fopen(errFile.c_str(), "r")) {
-    while ((count = fread(buffer, 1, sizeof buffer, err)) > 0)
-      run.err.append(buffer, count);
-    std::fclose(err);
-  }
-  return run;
+  return testing::RunShell("env -u DISPLAY -u WAYLAND_DISPLAY " + testing::ShellQuoted(program) +
+                           " " + arguments);
 }
 
 TEST(ProgramOptions, HelpVersionAndABadOptionForEachProgram) {

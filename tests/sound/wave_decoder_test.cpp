@@ -154,6 +154,30 @@ TEST(WaveDecoder, AFileCutShortOfItsDeclaredFramesIsRefusedInEveryFormat) {
   }
 }
 
+// A recorder writing to a pipe cannot go back to fill in the sizes: they stay "unknown", and the
+// samples run to the end of the file.
+TEST(WaveDecoder, AFileWrittenAsAStreamPlaysToItsEnd) {
+  testing::TempFolder folder;
+  const auto whole = folder.Path() / "whole.wav";
+  testing::WriteTone(whole, {.seconds = 0.1});  // canonical: RIFF size at 4, data size at 40
+  const struct {
+    const char* name;
+    bool riffUnknown;
+    bool dataUnknown;
+  } cases[] = {{"data size unknown", false, true}, {"both sizes unknown", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bytes = ReadBytes(whole);
+    if (c.riffUnknown) std::fill_n(bytes.begin() + 4, 4, '\xff');
+    if (c.dataUnknown) std::fill_n(bytes.begin() + 40, 4, '\xff');
+    const auto stream = folder.Path() / "stream.wav";
+    WriteBytes(stream, bytes);
+    const DecodeResult result = DecodeWaveFile(stream.string());
+    ASSERT_TRUE(result.wave) << result.error;
+    EXPECT_EQ(result.wave->Frames(), 2205u);
+  }
+}
+
 TEST(WaveDecoder, OffsetsCountInTheFilesOwnFrames) {
   testing::TempFolder folder;
   const struct {

@@ -19,6 +19,8 @@
 #include "sound/pack_texts.h"
 #include "speech/sound_files.h"
 #include "tests/soundpack/sound_measure.h"
+#include "tests/support/shell_run.h"
+#include "tests/support/wave_writer.h"
 #include "tools/soundpack/effects.h"
 #include "tools/soundpack/levels.h"
 #include "tools/soundpack/music.h"
@@ -31,24 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tripfield-pack-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing::TempFolder;
 
 struct RunResult {
   int exitCode = -1;
@@ -56,20 +41,13 @@ struct RunResult {
 };
 
 RunResult RunGenerator(const std::string& arguments) {
-  std::string command = std::string("'") + TRIPFIELD_SOUNDPACK_PROGRAM + "' " + arguments + " 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-    result.output += buffer;
-  int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  const testing::ShellRun run = testing::RunShell(
+      testing::ShellQuoted(TRIPFIELD_SOUNDPACK_PROGRAM) + " " + arguments + " 2>&1");
+  return {run.status, run.out};
 }
 
 std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
+  return testing::ShellQuoted(path.string());
 }
 
 // The recordings in a folder: every file but the pack's list of texts.

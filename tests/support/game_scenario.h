@@ -36,7 +36,7 @@ class GameScenario : public SimulatedWorld {
   GameState& Game() { return program.game.state; }
   BoardModel& Model() { return program.game.state.model; }
 
-  Program program{platform, device};
+  Program program{platform, speakers};
 
   // Runs `action` once, at the first event pump after `file` has started. The reactions share
   // the platform's pump hook, which the first of them takes.

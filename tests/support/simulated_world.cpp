@@ -5,26 +5,50 @@
 
 namespace tripfield::testing {
 
-SimulatedWorld::SimulatedWorld() : start_(clock.Now()) {
+SimulatedWorld::SimulatedWorld()
+    : pacer_(SpeechdPacer::Chosen() ? std::make_unique<SpeechdPacer>(
+                                          clock, device,
+                                          [this](SimulatedDevice::Event event, BufferRef buffer) {
+                                            Record(event, buffer);
+                                          })
+                                    : nullptr),
+      speakers(pacer_ ? static_cast<AudioDevice&>(*pacer_) : device),
+      start_(clock.Now()) {
   platform.SetExecutableFolder(folder.Path().string());
-  platform.SetWakeSource([this] { return device.NextEndTime(); });
-  device.SetObserver([this](SimulatedDevice::Event event, BufferRef buffer,
-                            const SimulatedDevice::BufferView& view) {
-    std::int16_t slot = 0;
-    if (form1_ != nullptr) {
-      for (std::size_t i = 0; i < form1_->state.SlotBuffer.size(); ++i) {
-        if (form1_->state.SlotBuffer[i] == buffer) slot = static_cast<std::int16_t>(i);
-      }
+  platform.SetWakeSource([this] {
+    std::optional<double> next = device.NextEndTime();
+    if (pacer_) {
+      const std::optional<double> spoken = pacer_->NextEndTime();
+      if (spoken && (!next || *spoken < *next)) next = spoken;
     }
-    heard_.push_back(Heard{
-        event == SimulatedDevice::Event::Started ? Heard::Kind::Started : Heard::Kind::Stopped,
-        Now(), std::filesystem::path(view.path).filename().string(), slot, view.volume,
-        view.looping, view.pan, view.frequency});
+    return next;
   });
+  device.SetObserver([this](SimulatedDevice::Event event, BufferRef buffer,
+                            const SimulatedDevice::BufferView&) { Record(event, buffer); });
+}
+
+SimulatedWorld::~SimulatedWorld() {
+  if (pacer_) pacer_->CheckSpoken();
+}
+
+void SimulatedWorld::Record(SimulatedDevice::Event event, BufferRef buffer) {
+  const std::optional<SimulatedDevice::BufferView> view = device.View(buffer);
+  if (!view) return;
+  std::int16_t slot = 0;
+  if (form1_ != nullptr) {
+    for (std::size_t i = 0; i < form1_->state.SlotBuffer.size(); ++i) {
+      if (form1_->state.SlotBuffer[i] == buffer) slot = static_cast<std::int16_t>(i);
+    }
+  }
+  heard_.push_back(
+      Heard{event == SimulatedDevice::Event::Started ? Heard::Kind::Started : Heard::Kind::Stopped,
+            Now(), std::filesystem::path(view->path).filename().string(), slot, view->volume,
+            view->looping, view->pan, view->frequency});
 }
 
 SimulatedWorld& SimulatedWorld::Sound(const std::string& file, double seconds) {
   WriteTone(folder.Path() / file, {.seconds = seconds});
+  if (pacer_) pacer_->Recorded(folder.Path() / file);
   return *this;
 }
 

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/simulated_platform.h"
 #include "sound/form1.h"
 #include "sound/simulated_device.h"
+#include "tests/support/speechd_pacer.h"
 #include "tests/support/wave_writer.h"
 
 namespace tripfield::testing {
@@ -32,6 +34,9 @@ struct Heard {
 class SimulatedWorld {
  public:
   SimulatedWorld();
+  ~SimulatedWorld();
+  SimulatedWorld(const SimulatedWorld&) = delete;
+  SimulatedWorld& operator=(const SimulatedWorld&) = delete;
 
   // Wave files in the program's folder, each lasting `seconds`.
   SimulatedWorld& Sound(const std::string& file, double seconds);
@@ -63,6 +68,16 @@ class SimulatedWorld {
   SimulatedDevice device{clock};
 
  private:
+  std::unique_ptr<SpeechdPacer> pacer_;  // before `speakers`, which may be it
+
+ public:
+  // The device the program is given: the simulated one, or speech-dispatcher in front of it
+  // when the stories run on that voice. The transcript is the same either way.
+  AudioDevice& speakers;
+
+ private:
+  void Record(SimulatedDevice::Event event, BufferRef buffer);
+
   double start_;
   Form1* form1_ = nullptr;
   std::vector<Heard> heard_;

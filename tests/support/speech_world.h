@@ -16,7 +16,7 @@ class SpeechWorld : public SimulatedWorld, private WindowEvents {
   }
 
   Globals globals;
-  Form1 form1{platform, device, globals};
+  Form1 form1{platform, speakers, globals};
   Speaker speaker{platform, form1, globals};
 
  private:

@@ -1,13 +1,13 @@
 #include "tests/support/unprivileged_run.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "tests/support/shell_run.h"
 
 namespace tripfield::testing {
 
@@ -19,14 +19,8 @@ constexpr const char* Nobody = "65534";
 
 // Its standard output and error together, and its exit status.
 std::pair<std::string, int> Run(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return {"", -1};
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-    output += buffer;
-  const int status = pclose(pipe);
-  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  const ShellRun run = RunShell(command + " 2>&1");
+  return {run.out, run.status};
 }
 
 }  // namespace
@@ -48,7 +42,7 @@ bool RanAsUnprivilegedUser() {
   fs::copy_file("/proc/self/exe", copy, error);
   EXPECT_FALSE(error) << error.message();
   const std::string owner = std::string(Nobody) + ":" + Nobody;
-  const std::string quotedHome = "'" + home.string() + "'";
+  const std::string quotedHome = ShellQuoted(home.string());
   const auto [owned, ownedStatus] = Run("chown -R " + owner + " " + quotedHome);
   EXPECT_EQ(ownedStatus, 0) << owned;
 
