@@ -159,13 +159,21 @@ TEST_F(MessageBoxTest, ARealBoxIsFoundByItsTitleAndEnterClosesIt) {
   for (const Kind& kind : kinds) {
     platform.reset();
     Start(kind.zenity ? "/usr/bin:/bin" : (folder.Path() / "empty").string());
-    auto player = Helper({"press", "Error! ", "20"}, folder.Path() / "helper.log");
+    auto player = Helper({"press", "Error! ", "20"}, folder.Path() / "press.log");
     ::testing::internal::CaptureStderr();
     platform->MessageBox("Error opening file X.WAV", "Error! ", MessageIcon::Exclamation);
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(player->WaitFor(std::chrono::seconds(30)), 0) << kind.name;
     EXPECT_TRUE(BoxGone(folder.Path() / "helper.log")) << kind.name;
     EXPECT_EQ(events.unloads, 0) << kind.name;
+    // zenity's box is its own GTK dialog, showing the text it was given; SDL's is not.
+    const std::string seen = ReadText(folder.Path() / "press.log");
+    if (kind.zenity) {
+      EXPECT_THAT(seen, ::testing::StartsWith("class Zenity\n"));
+      EXPECT_THAT(seen, ::testing::HasSubstr("\nargument Error opening file X.WAV\n"));
+    } else {
+      EXPECT_THAT(seen, ::testing::Not(::testing::HasSubstr("Zenity")));
+    }
   }
 }
 

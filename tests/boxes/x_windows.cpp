@@ -1,10 +1,12 @@
 #include "tests/boxes/x_windows.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -72,6 +74,40 @@ std::optional<unsigned long> FindWindowByTitle(const std::string& title, double 
       [&] { return (found = Find(x.display, DefaultRootWindow(x.display), title)).has_value(); },
       seconds);
   return found;
+}
+
+std::string WindowClass(unsigned long window) {
+  Connection x;
+  XClassHint hint{};
+  if (x.display == nullptr || XGetClassHint(x.display, window, &hint) == 0) return "";
+  std::string name = hint.res_class != nullptr ? hint.res_class : "";
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return name;
+}
+
+std::vector<std::string> WindowOwnerArguments(unsigned long window) {
+  Connection x;
+  if (x.display == nullptr) return {};
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* value = nullptr;
+  const Atom pidAtom = XInternAtom(x.display, "_NET_WM_PID", False);
+  if (XGetWindowProperty(x.display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &value) != Success ||
+      value == nullptr) {
+    return {};
+  }
+  // A 32-bit property comes back as longs.
+  const long pid = count == 1 && format == 32 ? *reinterpret_cast<long*>(value) : 0;
+  XFree(value);
+  if (pid <= 0) return {};
+  std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  for (std::string arg; std::getline(file, arg, '\0');)
+    args.push_back(arg);
+  return args;
 }
 
 bool WindowShown(unsigned long window) {
