@@ -6,6 +6,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/text_file.h"
+
 namespace tripfield::testing {
 
 namespace {
@@ -99,12 +101,7 @@ SpeechdDaemon::~SpeechdDaemon() {
 }
 
 std::string SpeechdDaemon::Errors() const {
-  std::stringstream text;
-  for (const char* name : {"pulse.err", "daemon.err"}) {
-    std::ifstream in(folder_.Path() / name);
-    if (in) text << in.rdbuf();
-  }
-  return text.str();
+  return ReadText(folder_.Path() / "pulse.err") + ReadText(folder_.Path() / "daemon.err");
 }
 
 std::string SpeechdDaemon::Address() const {
