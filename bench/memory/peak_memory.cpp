@@ -125,9 +125,11 @@ int Run(const std::string& which, const std::string& folder) {
   }
   const double decoded = static_cast<double>(recording.frames) * 4 / MiB;
   const double budget = static_cast<double>(DecodedSampleBudgetBytes) / MiB;
-  std::printf("%-8s %6zu x %6.1f %7d %9.1f %9.1f %9.1f %9.1f %s\n", which.c_str(), paths.size(),
-              decoded, loaded, before, StatusMiB("VmHWM"), StatusMiB("VmRSS"), budget + 64,
-              reset ? "" : "(peak not reset: includes writing the files)");
+  const double peak = StatusMiB("VmHWM");
+  const double goal = budget + 64;
+  std::printf("%-8s %5zu %9.1f %6d %8.1f %8.1f %8.1f %8.1f  %s%s\n", which.c_str(), paths.size(),
+              decoded, loaded, before, peak, StatusMiB("VmRSS"), goal, peak < goal ? "yes" : "NO",
+              reset ? "" : " (peak not reset: includes writing the files)");
   for (const std::string& path : paths)
     unlink(path.c_str());
   return loaded == static_cast<int>(paths.size()) ? 0 : 1;
