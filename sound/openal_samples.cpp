@@ -97,12 +97,13 @@ AlLoad LoadAlSamples(const std::string& path, bool toMono, SampleBudget& budget)
     if (!AlOk()) return {};
   }
 
-  std::vector<std::uint8_t> run(RunFrames * static_cast<std::size_t>(reader->BlockAlign()));
-  std::vector<std::uint8_t> pcm(RunFrames * sampleBytes);
+  const auto runFrames = static_cast<std::size_t>(std::min<std::uint64_t>(RunFrames, frames));
+  std::vector<std::uint8_t> run(runFrames * static_cast<std::size_t>(reader->BlockAlign()));
+  std::vector<std::uint8_t> pcm(runFrames * sampleBytes);
   for (std::uint64_t done = 0; done < frames;) {
     const std::size_t n = reader->Read(
-        run.data(), static_cast<std::size_t>(std::min<std::uint64_t>(RunFrames, frames - done)));
-    if (n == 0) return {};  // cut short
+        run.data(), static_cast<std::size_t>(std::min<std::uint64_t>(runFrames, frames - done)));
+    if (n == 0 || !AlOk()) return {};  // cut short, or OpenAL refused a run
     for (std::size_t p = 0; p < parts.size(); ++p) {
       Extract(run.data(), n, channels, bits, parts[p], pcm.data());
       alBufferSubDataSOFT(samples->channels[p], format, pcm.data(),

@@ -21,7 +21,7 @@ constexpr int MinRate = 1000;
 constexpr int MaxRate = 192000;
 // Formats that are not raw PCM are converted this many frames at a time, so the float copy
 // stays small beside the decoded data.
-constexpr sf_count_t ConvertFrames = 65536;
+constexpr std::size_t ConvertFrames = 65536;
 constexpr std::uint64_t UnknownChunkSize = 0xFFFFFFFF;
 
 struct SndfileCloser {
@@ -165,11 +165,14 @@ std::size_t WaveReader::Read(std::uint8_t* out, std::size_t frames) {
   // Read as float: libsndfile scales every integer format to [-1, 1] and leaves float files as
   // they are, whereas reading a float file as short would not scale it at all.
   const auto channels = static_cast<std::size_t>(channels_);
-  if (converted_.empty()) converted_.resize(static_cast<std::size_t>(ConvertFrames) * channels);
+  if (converted_.empty()) {
+    converted_.resize(std::min<std::size_t>(ConvertFrames, file_.frames) * channels);
+  }
+  const std::size_t most = converted_.size() / channels;
   std::size_t got = 0;
   while (got < frames) {
-    const sf_count_t n = sf_readf_float(
-        file, converted_.data(), std::min(ConvertFrames, static_cast<sf_count_t>(frames - got)));
+    const sf_count_t n = sf_readf_float(file, converted_.data(),
+                                        static_cast<sf_count_t>(std::min(most, frames - got)));
     if (n <= 0) break;
     std::uint8_t* to = out + got * block;
     for (std::size_t i = 0; i < static_cast<std::size_t>(n) * channels; ++i) {

@@ -10,6 +10,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -116,6 +117,7 @@ int Run(const std::string& which, const std::string& folder) {
   const bool reset = ResetPeak();
   const double before = StatusMiB("VmHWM");
   int loaded = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (const std::string& path : paths) {
     const BufferRef buffer = device.CreateSoundBufferFromFile(
         sound, path, BufferDesc{EngineFlags},
@@ -125,10 +127,12 @@ int Run(const std::string& which, const std::string& folder) {
   }
   const double decoded = static_cast<double>(recording.frames) * 4 / MiB;
   const double budget = static_cast<double>(DecodedSampleBudgetBytes) / MiB;
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   const double peak = StatusMiB("VmHWM");
   const double goal = budget + 64;
-  std::printf("%-8s %5zu %9.1f %6d %8.1f %8.1f %8.1f %8.1f  %s%s\n", which.c_str(), paths.size(),
-              decoded, loaded, before, peak, StatusMiB("VmRSS"), goal, peak < goal ? "yes" : "NO",
+  std::printf("%-8s %5zu %9.1f %6d %8.1f %8.1f %8.1f %8.1f %7.2f  %s%s\n", which.c_str(),
+              paths.size(), decoded, loaded, before, peak, StatusMiB("VmRSS"), goal, took.count(),
+              peak < goal ? "yes" : "NO",
               reset ? "" : " (peak not reset: includes writing the files)");
   for (const std::string& path : paths)
     unlink(path.c_str());
