@@ -169,14 +169,13 @@ BufferRef OpenAlDevice::CreateSoundBufferFromFile(DeviceRef device, const std::s
   const bool toMono = (desc.Flags & DSBCAPS_CTRL3D) != 0;
   auto samples = s.recent.Find(path, toMono);
   if (!samples) {
-    DecodeResult decoded = DecodeWaveFile(path, &s.budget);
-    if (decoded.overBudget) {
+    AlLoad loaded = LoadAlSamples(path, toMono, s.budget);
+    if (loaded.overBudget) {
       // Samples kept only for a later load give way to one wanted now.
       s.recent.DropUnused();
-      decoded = DecodeWaveFile(path, &s.budget);
+      loaded = LoadAlSamples(path, toMono, s.budget);
     }
-    if (!decoded.wave) return {};
-    samples = MakeAlSamples(*decoded.wave, toMono);
+    samples = std::move(loaded.samples);
     if (!samples) return {};
     s.recent.Keep(path, toMono, samples);
   }

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "sound/openal_state.h"
 
@@ -11,46 +14,41 @@ namespace {
 // unless told otherwise.
 constexpr ALfloat MaxSourceGain = 2.0f;
 
-std::int16_t Sample16(const DecodedWave& wave, std::size_t frame, int channel) {
+// Decoded frames read and handed to OpenAL this many at a time: a few hundred kilobytes beside
+// samples of up to hundreds of megabytes.
+constexpr std::size_t RunFrames = 65536;
+
+std::int16_t Sample16(const std::uint8_t* run, int channels, std::size_t frame, int channel) {
   const std::size_t at =
-      (frame * static_cast<std::size_t>(wave.channels) + static_cast<std::size_t>(channel)) * 2;
-  const auto bits = static_cast<std::uint16_t>(wave.data[at] | (wave.data[at + 1] << 8));
+      (frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)) * 2;
+  const auto bits = static_cast<std::uint16_t>(run[at] | (run[at + 1] << 8));
   std::int16_t value = 0;
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
 
-int Sample8(const DecodedWave& wave, std::size_t frame, int channel) {
-  return wave.data[frame * static_cast<std::size_t>(wave.channels) +
-                   static_cast<std::size_t>(channel)] -
-         128;
-}
-
-// One channel of the file (or, with `channel` -1, the mean of its channels) as samples in the
-// host's byte order, as alBufferData wants them.
-std::vector<std::uint8_t> Extract(const DecodedWave& wave, int channel) {
-  const std::size_t frames = wave.Frames();
+// One channel of a run of decoded frames (or, with `channel` -1, the mean of its channels) into
+// `out`, as samples in the host's byte order, as OpenAL wants them.
+void Extract(const std::uint8_t* run, std::size_t frames, int channels, int bits, int channel,
+             std::uint8_t* out) {
   const int first = channel < 0 ? 0 : channel;
-  const int count = channel < 0 ? wave.channels : 1;
-  // Sized at construction: a resize from empty trips GCC's -Wnull-dereference at -O3.
-  std::vector<std::uint8_t> out(wave.bitsPerSample == 8 ? frames : frames * 2);
-  if (wave.bitsPerSample == 8) {
+  const int count = channel < 0 ? channels : 1;
+  if (bits == 8) {
     for (std::size_t f = 0; f < frames; ++f) {
       int sum = 0;
       for (int c = first; c < first + count; ++c)
-        sum += Sample8(wave, f, c);
+        sum += run[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] - 128;
       out[f] = static_cast<std::uint8_t>(sum / count + 128);
     }
   } else {
     for (std::size_t f = 0; f < frames; ++f) {
       int sum = 0;
       for (int c = first; c < first + count; ++c)
-        sum += Sample16(wave, f, c);
+        sum += Sample16(run, channels, f, c);
       const auto value = static_cast<std::int16_t>(sum / count);
       std::memcpy(&out[f * 2], &value, sizeof value);
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -66,29 +64,56 @@ SoundBuffer::~SoundBuffer() {
   alDeleteSources(count, sources.data());
 }
 
-std::shared_ptr<const AlSamples> MakeAlSamples(const DecodedWave& wave, bool toMono) {
-  if (wave.channels < 1 || wave.channels > 2) return nullptr;
-  if (wave.bitsPerSample != 8 && wave.bitsPerSample != 16) return nullptr;
-  if (wave.data.empty() || wave.data.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+AlLoad LoadAlSamples(const std::string& path, bool toMono, SampleBudget& budget) {
+  std::string error;
+  const std::unique_ptr<WaveReader> reader = WaveReader::Open(path, error);
+  if (!reader) return {};
+  const int channels = reader->Channels();
+  const int bits = reader->BitsPerSample();
+  const std::uint64_t frames = reader->File().frames;
+  const auto sampleBytes = static_cast<std::size_t>(bits / 8);
+  const std::uint64_t channelBytes = frames * sampleBytes;
+  if (channelBytes > static_cast<std::uint64_t>(INT_MAX)) return {};
 
   auto samples = std::make_shared<AlSamples>();
-  samples->sampleRate = wave.sampleRate;
-  samples->file = wave.file;
-  samples->bytes = static_cast<std::uint32_t>(wave.data.size());
-  samples->claim = wave.claim;
+  samples->claim = budget.Take(reader->DecodedBytes());
+  if (!samples->claim) return AlLoad{nullptr, true};
+  samples->sampleRate = reader->SampleRate();
+  samples->file = reader->File();
+  samples->bytes = static_cast<std::uint32_t>(reader->DecodedBytes());
 
-  const bool split = wave.channels == 2 && !toMono;
-  const ALenum format = wave.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
-  for (int channel : split ? std::vector<int>{0, 1} : std::vector<int>{-1}) {
-    const std::vector<std::uint8_t> pcm = Extract(wave, channel);
+  // alBufferData copies what it is given, so a whole decoded copy would stand beside OpenAL's
+  // own: its storage is made empty and filled a run at a time. OpenAL Soft 1.19 no longer lists
+  // AL_SOFT_buffer_sub_data among its extensions but still exports alBufferSubDataSOFT.
+  const bool split = channels == 2 && !toMono;
+  const ALenum format = bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
+  const std::vector<int> parts = split ? std::vector<int>{0, 1} : std::vector<int>{-1};
+  for (std::size_t p = 0; p < parts.size(); ++p) {
     ALuint id = 0;
     alGenBuffers(1, &id);
-    if (!AlOk()) return nullptr;
+    if (!AlOk()) return {};
     samples->channels.push_back(id);
-    alBufferData(id, format, pcm.data(), static_cast<ALsizei>(pcm.size()), wave.sampleRate);
-    if (!AlOk()) return nullptr;
+    alBufferData(id, format, nullptr, static_cast<ALsizei>(channelBytes), reader->SampleRate());
+    if (!AlOk()) return {};
   }
-  return samples;
+
+  const auto runFrames = static_cast<std::size_t>(std::min<std::uint64_t>(RunFrames, frames));
+  std::vector<std::uint8_t> run(runFrames * static_cast<std::size_t>(reader->BlockAlign()));
+  std::vector<std::uint8_t> pcm(runFrames * sampleBytes);
+  for (std::uint64_t done = 0; done < frames;) {
+    const std::size_t n = reader->Read(
+        run.data(), static_cast<std::size_t>(std::min<std::uint64_t>(runFrames, frames - done)));
+    if (n == 0 || !AlOk()) return {};  // cut short, or OpenAL refused a run
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+      Extract(run.data(), n, channels, bits, parts[p], pcm.data());
+      alBufferSubDataSOFT(samples->channels[p], format, pcm.data(),
+                          static_cast<ALsizei>(done * sampleBytes),
+                          static_cast<ALsizei>(n * sampleBytes));
+    }
+    done += n;
+  }
+  if (!AlOk()) return {};
+  return AlLoad{std::move(samples), false};
 }
 
 std::unique_ptr<SoundBuffer> MakeSoundBuffer(std::shared_ptr<const AlSamples> samples,

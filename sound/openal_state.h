@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "sound/audio_device.h"
@@ -123,9 +124,14 @@ struct OpenAlState {
   SoundBuffer* Find(Buffer3DRef ref);
 };
 
-// AL buffers for a decoded file: its channels kept apart, or mixed to one when `toMono`. Null
-// when OpenAL refuses them.
-std::shared_ptr<const AlSamples> MakeAlSamples(const DecodedWave& wave, bool toMono);
+// AL buffers for a wave file, decoded straight into them: its channels kept apart, or mixed to
+// one when `toMono`. Null when the decoder or OpenAL refuses them, with `overBudget` when only
+// `budget` stood in the way.
+struct AlLoad {
+  std::shared_ptr<const AlSamples> samples;
+  bool overBudget = false;
+};
+AlLoad LoadAlSamples(const std::string& path, bool toMono, SampleBudget& budget);
 // A new buffer with one fresh AL source on each AL buffer of `samples`. Null when OpenAL has no
 // more sources.
 std::unique_ptr<SoundBuffer> MakeSoundBuffer(std::shared_ptr<const AlSamples> samples,

@@ -7,6 +7,7 @@ namespace tripfield {
 
 // The decoded samples of all loaded sounds together. A recording at the length limit takes about
 // 440 MB, so a folder of them could take all memory; past this, a load fails like a missing file.
+// Decoding adds only a few runs of frames on top (no whole copy), so this bounds the peak too.
 inline constexpr std::uint64_t DecodedSampleBudgetBytes = 512ULL * 1024 * 1024;
 
 // One device's account of the memory its decoded samples hold.

@@ -21,7 +21,7 @@ constexpr int MinRate = 1000;
 constexpr int MaxRate = 192000;
 // Formats that are not raw PCM are converted this many frames at a time, so the float copy
 // stays small beside the decoded data.
-constexpr sf_count_t ConvertFrames = 65536;
+constexpr std::size_t ConvertFrames = 65536;
 constexpr std::uint64_t UnknownChunkSize = 0xFFFFFFFF;
 
 struct SndfileCloser {
@@ -95,22 +95,33 @@ std::optional<std::uint64_t> DeclaredFrames(SNDFILE* file,
 
 }  // namespace
 
-DecodeResult DecodeWaveFile(const std::string& path, SampleBudget* budget) {
+struct WaveReader::Sndfile {
+  std::unique_ptr<SNDFILE, SndfileCloser> file;
+};
+
+WaveReader::WaveReader(std::unique_ptr<Sndfile> file) : sndfile_(std::move(file)) {}
+WaveReader::~WaveReader() = default;
+
+std::unique_ptr<WaveReader> WaveReader::Open(const std::string& path, std::string& error) {
+  const auto refuse = [&](std::string why) {
+    error = std::move(why);
+    return nullptr;
+  };
   // Opened here and handed over, because libsndfile refuses names of 1024 bytes and more.
   const int fd = OpenRegularFileForReading(path);
-  if (fd < 0) return Refuse("not a regular file");
+  if (fd < 0) return refuse("not a regular file");
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
-  if (!file) return Refuse(sf_strerror(nullptr));
+  if (!file) return refuse(sf_strerror(nullptr));
 
   const int container = info.format & SF_FORMAT_TYPEMASK;
   if (container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX && container != SF_FORMAT_RF64) {
-    return Refuse("not a wave file");
+    return refuse("not a wave file");
   }
-  if (info.channels < 1 || info.channels > 2) return Refuse("more than two channels");
-  if (info.samplerate < MinRate || info.samplerate > MaxRate) return Refuse("unusable rate");
-  if (info.frames <= 0) return Refuse("no frames");
-  if (info.frames > MaxFrames) return Refuse("too long");
+  if (info.channels < 1 || info.channels > 2) return refuse("more than two channels");
+  if (info.samplerate < MinRate || info.samplerate > MaxRate) return refuse("unusable rate");
+  if (info.frames <= 0) return refuse("no frames");
+  if (info.frames > MaxFrames) return refuse("too long");
 
   const int subtype = info.format & SF_FORMAT_SUBMASK;
   const auto channels = static_cast<std::uint64_t>(info.channels);
@@ -118,62 +129,85 @@ DecodeResult DecodeWaveFile(const std::string& path, SampleBudget* budget) {
   if (frameBytes) *frameBytes *= channels;
   const auto frames = static_cast<std::uint64_t>(info.frames);
   const std::optional<std::uint64_t> declared = DeclaredFrames(file.get(), frameBytes);
-  if (declared && *declared > frames) return Refuse("truncated");
+  if (declared && *declared > frames) return refuse("truncated");
 
-  DecodedWave wave;
-  wave.channels = info.channels;
-  wave.sampleRate = info.samplerate;
   const bool raw8 = subtype == SF_FORMAT_PCM_U8;
   const bool raw16 =
       subtype == SF_FORMAT_PCM_16 && (info.format & SF_FORMAT_ENDMASK) != SF_ENDIAN_BIG;
-  wave.bitsPerSample = raw8 ? 8 : 16;
-  const auto block = static_cast<std::size_t>(wave.BlockAlign());
+  FileFrames fileFrames{frames, 0};
+  if (frameBytes) {
+    fileFrames.bytes = frames * *frameBytes;
+  } else {
+    // Block-compressed data has no whole bytes to a frame; offsets spread over its length.
+    const std::optional<std::uint64_t> bytes = DeclaredDataBytes(file.get());
+    fileFrames.bytes =
+        bytes && *bytes > 0 && *bytes != UnknownChunkSize ? *bytes : frames * channels * 2;
+  }
+
+  std::unique_ptr<WaveReader> reader(
+      new WaveReader(std::make_unique<Sndfile>(Sndfile{std::move(file)})));
+  reader->channels_ = info.channels;
+  reader->sampleRate_ = info.samplerate;
+  reader->bitsPerSample_ = raw8 ? 8 : 16;
+  reader->raw_ = raw8 || raw16;
+  reader->file_ = fileFrames;
+  return reader;
+}
+
+std::size_t WaveReader::Read(std::uint8_t* out, std::size_t frames) {
+  SNDFILE* file = sndfile_->file.get();
+  const auto block = static_cast<std::size_t>(BlockAlign());
+  if (raw_) {
+    // The file's own bytes: a little-endian wave holds exactly what the device plays.
+    const sf_count_t n = sf_read_raw(file, out, static_cast<sf_count_t>(frames * block));
+    return n > 0 ? static_cast<std::size_t>(n) / block : 0;
+  }
+  // Read as float: libsndfile scales every integer format to [-1, 1] and leaves float files as
+  // they are, whereas reading a float file as short would not scale it at all.
+  const auto channels = static_cast<std::size_t>(channels_);
+  if (converted_.empty()) {
+    converted_.resize(std::min<std::size_t>(ConvertFrames, file_.frames) * channels);
+  }
+  const std::size_t most = converted_.size() / channels;
+  std::size_t got = 0;
+  while (got < frames) {
+    const sf_count_t n = sf_readf_float(file, converted_.data(),
+                                        static_cast<sf_count_t>(std::min(most, frames - got)));
+    if (n <= 0) break;
+    std::uint8_t* to = out + got * block;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n) * channels; ++i) {
+      const float clipped = std::clamp(converted_[i], -1.0f, 1.0f);
+      const auto v =
+          static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(clipped * 32767.0f)));
+      to[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
+      to[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+DecodeResult DecodeWaveFile(const std::string& path, SampleBudget* budget) {
+  std::string error;
+  const std::unique_ptr<WaveReader> reader = WaveReader::Open(path, error);
+  if (!reader) return Refuse(error);
+
+  DecodedWave wave;
+  wave.channels = reader->Channels();
+  wave.sampleRate = reader->SampleRate();
+  wave.bitsPerSample = reader->BitsPerSample();
+  wave.file = reader->File();
   if (budget) {
-    wave.claim = budget->Take(frames * block);
+    wave.claim = budget->Take(reader->DecodedBytes());
     if (!wave.claim) {
       DecodeResult refused = Refuse("past the budget for decoded samples");
       refused.overBudget = true;
       return refused;
     }
   }
-
-  wave.data.resize(static_cast<std::size_t>(frames) * block);
-  std::uint64_t got = 0;
-  if (raw8 || raw16) {
-    // The file's own bytes: a little-endian wave holds exactly what the device plays.
-    const sf_count_t n =
-        sf_read_raw(file.get(), wave.data.data(), static_cast<sf_count_t>(wave.data.size()));
-    got = n > 0 ? static_cast<std::uint64_t>(n) / block : 0;
-  } else {
-    // Read as float: libsndfile scales every integer format to [-1, 1] and leaves float files as
-    // they are, whereas reading a float file as short would not scale it at all.
-    std::vector<float> samples(static_cast<std::size_t>(ConvertFrames * info.channels));
-    while (got < frames) {
-      const sf_count_t n =
-          sf_readf_float(file.get(), samples.data(),
-                         std::min(ConvertFrames, static_cast<sf_count_t>(frames - got)));
-      if (n <= 0) break;
-      std::uint8_t* out = &wave.data[got * block];
-      for (std::size_t i = 0; i < static_cast<std::size_t>(n * info.channels); ++i) {
-        const float clipped = std::clamp(samples[i], -1.0f, 1.0f);
-        const auto v =
-            static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(clipped * 32767.0f)));
-        out[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
-        out[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
-      }
-      got += static_cast<std::uint64_t>(n);
-    }
-  }
-  if (got < frames) return Refuse("truncated");
-
-  wave.file.frames = frames;
-  if (frameBytes) {
-    wave.file.bytes = frames * *frameBytes;
-  } else {
-    // Block-compressed data has no whole bytes to a frame; offsets spread over its length.
-    const std::optional<std::uint64_t> bytes = DeclaredDataBytes(file.get());
-    wave.file.bytes = bytes && *bytes > 0 && *bytes != UnknownChunkSize ? *bytes : wave.data.size();
-  }
+  wave.data.resize(static_cast<std::size_t>(reader->DecodedBytes()));
+  const auto frames = static_cast<std::size_t>(wave.file.frames);
+  if (reader->Read(wave.data.data(), frames) < frames) return Refuse("truncated");
   return DecodeResult{std::move(wave), {}};
 }
 

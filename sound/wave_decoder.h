@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,5 +51,42 @@ struct DecodeResult {
   bool overBudget = false;  // refused only for want of budget
 };
 DecodeResult DecodeWaveFile(const std::string& path, SampleBudget* budget = nullptr);
+
+// The same decoding a run of frames at a time, so that a device can put the samples straight
+// where it keeps them: a whole decoded copy beside them would double the peak memory.
+class WaveReader {
+ public:
+  // Null, with the reason in `error`, for a file that DecodeWaveFile would refuse on its header.
+  static std::unique_ptr<WaveReader> Open(const std::string& path, std::string& error);
+  ~WaveReader();
+  WaveReader(const WaveReader&) = delete;
+  WaveReader& operator=(const WaveReader&) = delete;
+
+  int Channels() const { return channels_; }
+  int SampleRate() const { return sampleRate_; }
+  int BitsPerSample() const { return bitsPerSample_; }
+  int BlockAlign() const { return channels_ * bitsPerSample_ / 8; }
+  // `file.frames` frames are to come; a file that ends before them is cut short.
+  const FileFrames& File() const { return file_; }
+  std::uint64_t DecodedBytes() const {
+    return file_.frames * static_cast<std::uint64_t>(BlockAlign());
+  }
+
+  // The next frames, at most `frames` of them, into `out` (BlockAlign() bytes each, as in
+  // DecodedWave); how many came, 0 at the end of the file or on a read error.
+  std::size_t Read(std::uint8_t* out, std::size_t frames);
+
+ private:
+  struct Sndfile;
+  explicit WaveReader(std::unique_ptr<Sndfile> file);
+
+  std::unique_ptr<Sndfile> sndfile_;
+  int channels_ = 0;
+  int sampleRate_ = 0;
+  int bitsPerSample_ = 0;
+  bool raw_ = false;  // the file's own bytes are the decoded ones
+  FileFrames file_;
+  std::vector<float> converted_;  // one run of a format that is not raw, as libsndfile gives it
+};
 
 }  // namespace tripfield
