@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <climits>
+#if defined(__unix__) || defined(__APPLE__)
+#include <dlfcn.h>
+#endif
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +20,20 @@ constexpr ALfloat MaxSourceGain = 2.0f;
 // Decoded frames read and handed to OpenAL this many at a time: a few hundred kilobytes beside
 // samples of up to hundreds of megabytes.
 constexpr std::size_t RunFrames = 65536;
+
+// Fills part of an AL buffer. OpenAL Soft 1.19 still exports alBufferSubDataSOFT but no longer
+// lists its extension, and other versions may lack it: it is looked up, never linked.
+using SubDataCall = void(AL_APIENTRY*)(ALuint, ALenum, const ALvoid*, ALsizei, ALsizei);
+
+SubDataCall FindSubData() {
+  if (void* call = alGetProcAddress("alBufferSubDataSOFT"))
+    return reinterpret_cast<SubDataCall>(call);
+#if defined(__unix__) || defined(__APPLE__)
+  return reinterpret_cast<SubDataCall>(dlsym(RTLD_DEFAULT, "alBufferSubDataSOFT"));
+#else
+  return nullptr;
+#endif
+}
 
 std::int16_t Sample16(const std::uint8_t* run, int channels, std::size_t frame, int channel) {
   const std::size_t at =
@@ -83,18 +100,29 @@ AlLoad LoadAlSamples(const std::string& path, bool toMono, SampleBudget& budget)
   samples->bytes = static_cast<std::uint32_t>(reader->DecodedBytes());
 
   // alBufferData copies what it is given, so a whole decoded copy would stand beside OpenAL's
-  // own: its storage is made empty and filled a run at a time. OpenAL Soft 1.19 no longer lists
-  // AL_SOFT_buffer_sub_data among its extensions but still exports alBufferSubDataSOFT.
+  // own: its storage is made empty and filled a run at a time. Without the call for that, each
+  // channel is gathered whole first, and that copy is counted against the budget as well.
   const bool split = channels == 2 && !toMono;
   const ALenum format = bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
   const std::vector<int> parts = split ? std::vector<int>{0, 1} : std::vector<int>{-1};
+  const SubDataCall subData = FindSubData();
+  SampleBudget::Claim copyClaim;
+  std::vector<std::vector<std::uint8_t>> whole(subData ? 0 : parts.size());
+  if (!subData) {
+    copyClaim = budget.Take(channelBytes * parts.size());
+    if (!copyClaim) return AlLoad{nullptr, true};
+    for (auto& channel : whole)
+      channel.resize(static_cast<std::size_t>(channelBytes));
+  }
   for (std::size_t p = 0; p < parts.size(); ++p) {
     ALuint id = 0;
     alGenBuffers(1, &id);
     if (!AlOk()) return {};
     samples->channels.push_back(id);
-    alBufferData(id, format, nullptr, static_cast<ALsizei>(channelBytes), reader->SampleRate());
-    if (!AlOk()) return {};
+    if (subData) {
+      alBufferData(id, format, nullptr, static_cast<ALsizei>(channelBytes), reader->SampleRate());
+      if (!AlOk()) return {};
+    }
   }
 
   const auto runFrames = static_cast<std::size_t>(std::min<std::uint64_t>(RunFrames, frames));
@@ -104,13 +132,20 @@ AlLoad LoadAlSamples(const std::string& path, bool toMono, SampleBudget& budget)
     const std::size_t n = reader->Read(
         run.data(), static_cast<std::size_t>(std::min<std::uint64_t>(runFrames, frames - done)));
     if (n == 0 || !AlOk()) return {};  // cut short, or OpenAL refused a run
+    const auto at = static_cast<std::size_t>(done * sampleBytes);
     for (std::size_t p = 0; p < parts.size(); ++p) {
-      Extract(run.data(), n, channels, bits, parts[p], pcm.data());
-      alBufferSubDataSOFT(samples->channels[p], format, pcm.data(),
-                          static_cast<ALsizei>(done * sampleBytes),
-                          static_cast<ALsizei>(n * sampleBytes));
+      std::uint8_t* out = subData ? pcm.data() : whole[p].data() + at;
+      Extract(run.data(), n, channels, bits, parts[p], out);
+      if (subData) {
+        subData(samples->channels[p], format, out, static_cast<ALsizei>(at),
+                static_cast<ALsizei>(n * sampleBytes));
+      }
     }
     done += n;
+  }
+  for (std::size_t p = 0; p < whole.size(); ++p) {
+    alBufferData(samples->channels[p], format, whole[p].data(), static_cast<ALsizei>(channelBytes),
+                 reader->SampleRate());
   }
   if (!AlOk()) return {};
   return AlLoad{std::move(samples), false};
