@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "game/saved_game.h"
+#include "platform/file_replace.h"
 #include "platform/key_codes.h"
 #include "tests/support/game_scenario.h"
 #include "tests/support/text_file.h"
@@ -492,6 +495,47 @@ TEST(SaveGame, OverASaveThePlayerMadeReadOnlyIsHeardAndLeavesItAlone) {
   ExpectHeardSaveThatLosesNothing(s, [&] { s.Run(); });
   EXPECT_EQ(fs::status(save).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// A player's save of mode 600, saved over by root running the game once, stays the player's:
+// the player's F11 still reads it and F12 still replaces it. Run as anyone else, only the
+// player's own side is there to show: the save keeps its owner, its mode and its group, one of
+// the player's other groups when there is one.
+TEST(SaveGame, OverAPlayersSaveKeepsItsOwnerGroupAndMode) {
+  GameScenario s;
+  const fs::path save = s.folder.Path() / "savegame.dat";
+  WriteFile(save, "an older save");
+  fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+  const bool root = ::geteuid() == 0;
+  uid_t owner = ::geteuid();
+  gid_t group = ::getegid();
+  if (root) {
+    owner = group = testing::NobodyId;
+    ASSERT_EQ(::chown(s.folder.Path().c_str(), owner, group), 0);  // the player's folder
+  } else {
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(
+        std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (gid_t other : groups)
+      if (other != group) group = other;
+  }
+  ASSERT_EQ(::chown(save.c_str(), owner, group), 0);
+  StartGame(s, 1, LaySmall);
+  s.KeyAtNextWait(F12);
+  s.Run();
+  EXPECT_THAT(s.StartedAfterGreeting(), IsEmpty());
+  EXPECT_EQ(ReadText(save), SmallFile);
+  struct stat info {};
+  ASSERT_EQ(::stat(save.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, owner);
+  EXPECT_EQ(info.st_gid, group);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  if (root) {
+    EXPECT_TRUE(testing::TrueAsNobody([&] {
+      return ReadWholeFile(save, SavedGameMaxBytes) == SmallFile &&
+             ReplaceFileContents(save, SmallFile);
+    })) << "the player can no longer load or save";
+  }
 }
 
 // An installed game: its sounds lie in the data folder below the programs' folder, and its
