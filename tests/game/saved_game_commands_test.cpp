@@ -335,8 +335,11 @@ std::string FirstLines(int lines) {
   return SmallFile.substr(0, end);
 }
 
-TEST(LoadGame, AMissingOrDamagedFileLeavesTheGameExactlyAsItWasAndSkipsTheWinTest) {
-  enum class At { File, Nothing, Folder, Fifo };  // what stands at savegame.dat
+// Whatever stops the load, the error sound says so at once: the player asked for a game and
+// none came. Root reads any file, so this runs as a user who may not.
+TEST(LoadGame, AMissingOrDamagedFileIsHeardLeavesTheGameExactlyAsItWasAndSkipsTheWinTest) {
+  if (testing::RanAsUnprivilegedUser()) return;
+  enum class At { File, Nothing, Folder, Fifo, Unreadable };  // what stands at savegame.dat
   const struct {
     const char* name;
     std::string bytes;
@@ -345,6 +348,7 @@ TEST(LoadGame, AMissingOrDamagedFileLeavesTheGameExactlyAsItWasAndSkipsTheWinTes
       {"no file", "", At::Nothing},
       {"a folder", "", At::Folder},
       {"a named pipe with no writer", "", At::Fifo},  // must not block the game
+      {"a good file the player may not read", SmallFile, At::Unreadable},
       {"empty", ""},
       {"the first line only", FirstLines(1)},
       {"no mine lines", FirstLines(65)},
@@ -376,7 +380,8 @@ TEST(LoadGame, AMissingOrDamagedFileLeavesTheGameExactlyAsItWasAndSkipsTheWinTes
   for (const auto& c : cases) {
     GameScenario s;
     const fs::path save = s.folder.Path() / "savegame.dat";
-    if (c.at == At::File) WriteFile(save, c.bytes);
+    if (c.at == At::File || c.at == At::Unreadable) WriteFile(save, c.bytes);
+    if (c.at == At::Unreadable) fs::permissions(save, fs::perms::none);
     if (c.at == At::Folder) fs::create_directory(save);
     if (c.at == At::Fifo) {
       ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0);
@@ -392,10 +397,17 @@ TEST(LoadGame, AMissingOrDamagedFileLeavesTheGameExactlyAsItWasAndSkipsTheWinTes
       s.KeyAt(loadAt + 4, vk::Letter('M'));
     });
     s.Run();
+    const testing::Heard* error = s.FirstStart("error.wav");
+    EXPECT_TRUE(error != nullptr && error->time < loadAt + 0.5)
+        << c.name << ": the failed load was not heard at once";
     const testing::Heard* win = s.FirstStart("wcongratz.wav");
     ASSERT_NE(win, nullptr) << c.name;
     EXPECT_GE(win->time, loadAt + 4) << c.name << ": F11 ran the win test";
-    EXPECT_EQ(s.StartedAfterGreeting().front(), "wcongratz.wav") << c.name;
+    const std::vector<std::string> heard = s.StartedAfterGreeting();
+    ASSERT_GE(heard.size(), 2u) << c.name;
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 2),
+              (std::vector<std::string>{"error.wav", "wcongratz.wav"}))
+        << c.name;
     GameState want = before;
     want.GameOver = true;
     want.MarkRow = want.MarkCol = 2;
