@@ -38,8 +38,8 @@ by an earlier record gives <BaseName>~<number>.WAV, the number being that of its
 A source shorter than 44 bytes comes back padded with zero bytes to 44. When the index or a
 masked file is damaged, nothing is written. A file already in DIR under the same name, in any
 letter case (menu1.wav keeps MENU1.WAV from being written), is left alone: one line on the
-error stream names each, and the other files are written. With --force such files are replaced
-instead; the one that bears exactly the name is replaced, never written through a link.
+error stream names each, and the other files are written. With --force each is written all the
+same, replacing the file (or the link itself) of exactly that name.
 
 FOLDER defaults to the folder of this program; when it cannot be read, nothing is written.
 Files are written only inside FOLDER (or DIR), and never through a symbolic link.
