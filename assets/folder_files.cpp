@@ -48,13 +48,4 @@ bool SafeToWrite(const fs::path& path) {
   return !error && links == 1;
 }
 
-bool ClearDestination(const fs::path& path) {
-  std::error_code error;
-  fs::file_type type = fs::symlink_status(path, error).type();
-  if (type != fs::file_type::not_found && type != fs::file_type::directory) {
-    fs::remove(path, error);
-  }
-  return SafeToWrite(path);
-}
-
 }  // namespace tripfield

@@ -28,8 +28,4 @@ std::vector<std::filesystem::path> FindNoCase(const std::filesystem::path& folde
 // links (whose other names may lie outside the folder).
 bool SafeToWrite(const std::filesystem::path& path);
 
-// Removes what stands at `path` (a file or a link, never a folder) so that the next write
-// creates a fresh file there. True when `path` is then safe to write.
-bool ClearDestination(const std::filesystem::path& path);
-
 }  // namespace tripfield

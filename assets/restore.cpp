@@ -8,6 +8,7 @@
 
 #include "assets/folder_files.h"
 #include "assets/masked_format.h"
+#include "platform/file_copy.h"
 
 namespace tripfield {
 
@@ -106,11 +107,13 @@ std::string Plan(const fs::path& folder, std::vector<PlannedFile>& planned) {
   return "the index has no end record";
 }
 
-std::string CheckOutFolder(const fs::path& outFolder, const std::vector<PlannedFile>& planned) {
+std::string CheckOutFolder(const fs::path& outFolder, const std::vector<PlannedFile>& planned,
+                           AtDestination existing) {
   std::error_code error;
   fs::file_type type = fs::symlink_status(outFolder, error).type();
   if (type == fs::file_type::not_found) return {};
   if (type != fs::file_type::directory) return outFolder.string() + " is not a folder";
+  if (existing == AtDestination::Keep) return {};
   for (const PlannedFile& file : planned) {
     fs::path destination = outFolder / file.names.waveName;
     if (fs::symlink_status(destination, error).type() == fs::file_type::directory) {
@@ -120,27 +123,29 @@ std::string CheckOutFolder(const fs::path& outFolder, const std::vector<PlannedF
   return {};
 }
 
-std::string WriteWave(const fs::path& outFolder, const PlannedFile& file) {
+std::string WriteWave(const fs::path& outFolder, const PlannedFile& file, AtDestination existing) {
   const fs::path destination = outFolder / file.names.waveName;
-  if (!ClearDestination(destination)) return "cannot replace " + destination.string();
-  std::ifstream masked(file.masked, std::ios::binary);
-  std::ofstream wave(destination, std::ios::binary | std::ios::trunc);
-  if (!masked || !wave) return "cannot open " + destination.string();
-  wave.write(file.header.data(), static_cast<std::streamsize>(file.header.size()));
-  masked.seekg(static_cast<std::streamoff>(WaveHeaderSize));
-  if (masked.peek() != std::ifstream::traits_type::eof()) wave << masked.rdbuf();
-  wave.flush();
-  if (!wave || masked.bad()) return "cannot write " + destination.string();
+  // The masked file whole, and the header it lost written back over its mask.
+  const CoveredCopy copy =
+      CopyCovered(file.masked, destination, {},
+                  std::string_view(file.header.data(), file.header.size()), existing);
+  if (!copy.created) return "cannot create " + destination.string();
+  if (!copy.copied || copy.startWritten < WaveHeaderSize) {
+    std::error_code error;
+    fs::remove(destination, error);  // made just now by this restore: no half file stays
+    return "cannot write " + destination.string();
+  }
   return {};
 }
 
 }  // namespace
 
-RestoreResult RestoreWaveFiles(const fs::path& folder, const fs::path& outFolder) {
+RestoreResult RestoreWaveFiles(const fs::path& folder, const fs::path& outFolder,
+                               AtDestination existing) {
   RestoreResult result;
   std::vector<PlannedFile> planned;
   result.error = Plan(folder, planned);
-  if (result.error.empty()) result.error = CheckOutFolder(outFolder, planned);
+  if (result.error.empty()) result.error = CheckOutFolder(outFolder, planned, existing);
   if (!result.error.empty()) return result;
 
   std::error_code error;
@@ -150,7 +155,16 @@ RestoreResult RestoreWaveFiles(const fs::path& folder, const fs::path& outFolder
     return result;
   }
   for (const PlannedFile& file : planned) {
-    result.error = WriteWave(outFolder, file);
+    // In any letter case: on a file system that ignores case, MENU1.WAV is the player's own
+    // menu1.wav.
+    const std::vector<fs::path> holders = existing == AtDestination::Keep
+                                              ? FindNoCase(outFolder, file.names.waveName)
+                                              : std::vector<fs::path>();
+    if (!holders.empty()) {
+      result.kept.push_back({file.names, holders.front().filename().string()});
+      continue;
+    }
+    result.error = WriteWave(outFolder, file, existing);
     if (!result.error.empty()) return result;
     result.files.push_back(file.names);
   }

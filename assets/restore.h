@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_copy.h"
+
 namespace tripfield {
 
 struct RestoredFile {
@@ -11,9 +13,16 @@ struct RestoredFile {
   std::string waveName;    // "A.WAV"
 };
 
+// A file the restore left alone, for its name was taken in the output folder.
+struct KeptFile {
+  RestoredFile names;
+  std::string existing;  // the entry holding the name, in its own letter case: "menu1.wav"
+};
+
 struct RestoreResult {
-  std::string error;  // empty when every file was rebuilt
-  std::vector<RestoredFile> files;
+  std::string error;                // empty when no step failed
+  std::vector<RestoredFile> files;  // written, in record order
+  std::vector<KeptFile> kept;       // left alone, in record order
 
   bool Ok() const { return error.empty(); }
 };
@@ -29,7 +38,13 @@ struct RestoreResult {
 // printable ASCII, a masked file that is missing, shorter than 44 bytes or not covered by
 // MaskText each refuse the whole restore, and nothing is written. Files are written only
 // directly in `outFolder`, never through a link.
+//
+// A name already taken in `outFolder`, in any letter case (a file system that ignores case
+// would make the two one file), is left alone and listed in `kept`; the other files are
+// written. With Replace, whatever holds exactly that name is replaced instead (a link itself,
+// not what it points to; a folder there refuses the whole restore).
 RestoreResult RestoreWaveFiles(const std::filesystem::path& folder,
-                               const std::filesystem::path& outFolder);
+                               const std::filesystem::path& outFolder,
+                               AtDestination existing = AtDestination::Keep);
 
 }  // namespace tripfield

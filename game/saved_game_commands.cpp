@@ -45,11 +45,17 @@ Game::After Game::LoadGame() {
     if (!text && !folder.empty())
       text = ReadWholeFile(folder + SavedGameFileName, SavedGameMaxBytes);
   }
-  if (!text) return After::NextKey;
-  // A damaged file is refused as a whole: the game in progress stays exactly as it was.
+  // The player asked for a game: when none comes, the error sound says so, or a load that
+  // failed would sound like one that worked. A damaged file is refused as a whole, and the
+  // game in progress stays exactly as it was.
+  if (!text) {
+    Play(ErrorSound);
+    return After::NextKey;
+  }
   const std::optional<SavedGame> saved = ParseSavedGame(*text);
   if (!saved) {
     globals_.ErrorFlag = true;
+    Play(ErrorSound);
     return After::NextKey;
   }
   state.model.size.Rows = saved->Rows;

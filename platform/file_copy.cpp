@@ -83,7 +83,7 @@ bool CopyRest(int in, int out, std::size_t expected) {
 
 CoveredCopy CopyCovered(const std::filesystem::path& source,
                         const std::filesystem::path& destination, std::span<char> head,
-                        std::string_view cover) {
+                        std::string_view cover, AtDestination existing) {
   CoveredCopy result;
   std::array<char, 256> start{};
   if (head.size() > start.size() || cover.size() > start.size()) return result;
@@ -93,7 +93,9 @@ CoveredCopy CopyCovered(const std::filesystem::path& source,
   struct stat status {};
   const bool readable = in.get() >= 0 && fstat(in.get(), &status) == 0 && S_ISREG(status.st_mode);
   // A file or a link standing there goes first (a folder refuses); never written through.
-  if (unlink(destination.c_str()) != 0 && errno != ENOENT) return result;
+  if (existing == AtDestination::Replace && unlink(destination.c_str()) != 0 && errno != ENOENT) {
+    return result;
+  }
   // The source's permissions, kept writable by its owner, as the file is created: no chmod.
   const mode_t mode = readable ? ((status.st_mode & 07777) | S_IRUSR | S_IWUSR) : 0666;
   Fd out(open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));

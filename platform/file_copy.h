@@ -7,6 +7,9 @@
 
 namespace tripfield {
 
+// What a copy does with whatever already stands at its destination.
+enum class AtDestination { Replace, Keep };
+
 struct CoveredCopy {
   bool created = false;          // the destination was made
   bool copied = false;           // every byte of a readable source reached it
@@ -18,12 +21,13 @@ struct CoveredCopy {
 // copy's first cover.size() bytes (the file is at least that long), and keeps the source's first
 // bytes in `head` (up to head.size() of them). An empty cover gives a plain copy. A source that is
 // not a regular file (a FIFO, a dangling link) is never read: the destination then holds the cover
-// alone. What stands at `destination` is removed first, unless it is a folder; the new file is
-// created exclusively, so nothing is ever written through a link. A failing write stops the copy
-// where it failed, and the cover is written all the same; never throws.
+// alone. What stands at `destination` is removed first, unless it is a folder or `existing` is
+// Keep (nothing is then created); the new file is created exclusively, so nothing is ever
+// written through a link. A failing write stops the copy where it failed, and the cover is
+// written all the same; never throws.
 CoveredCopy CopyCovered(const std::filesystem::path& source,
                         const std::filesystem::path& destination, std::span<char> head,
-                        std::string_view cover);
+                        std::string_view cover, AtDestination existing = AtDestination::Replace);
 
 // Writes `bytes` at byte 0 of the regular file at `path`, which is neither a link nor created.
 bool OverwriteStart(const std::filesystem::path& path, std::string_view bytes);

@@ -92,6 +92,17 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Gives the new file the owner and group of the one it replaces, so that root saving over a
+// player's file leaves it the player's. Only root may give a file away: anyone else keeps the
+// file as their own, as they could always have done, and that is no failure. Root that cannot
+// (no capability to, or a file system that refuses) leaves the old file whole instead.
+bool KeepOwner(int fd, const struct stat& old) {
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return false;
+  if (made.st_uid == old.st_uid && made.st_gid == old.st_gid) return true;
+  return ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::geteuid() != 0;
+}
+
 // Makes the move itself durable. Some file systems cannot sync a folder; the file is in place
 // by then either way, so a failure here changes nothing.
 void SyncFolder(const std::filesystem::path& path) noexcept {
@@ -154,8 +165,8 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
     std::filesystem::path temporary;
     const int fd = CreateTemporary(path, temporary);
     if (fd < 0) return false;
-    bool complete = (!replacing || ::fchmod(fd, old.st_mode & 0777) == 0) && WriteAll(fd, bytes) &&
-                    ::fsync(fd) == 0;
+    bool complete = (!replacing || (KeepOwner(fd, old) && ::fchmod(fd, old.st_mode & 0777) == 0)) &&
+                    WriteAll(fd, bytes) && ::fsync(fd) == 0;
     // close() can report a write that failed late (NFS, quotas), so its result counts too.
     complete = ::close(fd) == 0 && complete;
     // rename() replaces `path` in one step; a link there is replaced, not followed.

@@ -17,9 +17,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 // only then moves them over `path`, so a full disk or a crash midway leaves the old file whole. A
 // symbolic link at `path` is itself replaced, not written through. A file that may not be
 // written (its mode forbids it, for root too) is left alone and the result is false; a replaced
-// file keeps its permissions. Temporaries of this file that an earlier run left behind (a crash
-// mid-write) are removed first, once they are a minute old. On any failure the temporary is
-// removed and the result is false; never throws.
+// file keeps its permissions, and its owner and group where this process may give them (root
+// always: when root cannot, the file is left alone and the result is false). Temporaries of this
+// file that an earlier run left behind (a crash mid-write) are removed first, once they are a
+// minute old. On any failure the temporary is removed and the result is false; never throws.
 bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
 
 // Whether this process may create files in `folder`.

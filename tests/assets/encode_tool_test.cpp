@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "test_folder.h"
@@ -10,6 +11,7 @@
 namespace tripfield {
 namespace {
 
+namespace fs = std::filesystem;
 using ToolRun = testing::ShellRun;
 using testing::ShellQuoted;
 
@@ -22,7 +24,7 @@ TEST(EncodeTool, ExplainsItsUsage) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: tripfield-encode [FOLDER]"), std::string::npos);
   EXPECT_NE(help.out.find("--restore [FOLDER] [--out DIR]"), std::string::npos);
-  for (const char* wrong : {"--frobnicate", "a b", "--out x", "--restore --out"}) {
+  for (const char* wrong : {"--frobnicate", "a b", "--out x", "--restore --out", "--force"}) {
     ToolRun run = RunTool(wrong);
     EXPECT_EQ(run.status, 2) << wrong;
     EXPECT_NE(run.err.find("Usage:"), std::string::npos) << wrong;
@@ -59,6 +61,44 @@ TEST(EncodeTool, ReportsLongNamesAndShortSources) {
             std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("header of 4 bytes"), std::string::npos) << run.err;
+}
+
+TEST(EncodeTool, PrintsAFilesLineOnlyOnceItIsWritten) {
+  TestFolder folder;
+  folder.Write("a.wav", WaveBytes(500, 1));
+  // A folder where the masked file should go: not even root can write it.
+  fs::create_directory(folder.Path() / "1001.VXA");
+  ToolRun run = RunTool(ShellQuoted(folder.Path().string()));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "SF.dm <- 1 record and the end record\n");
+  EXPECT_NE(run.err.find("a.wav: cannot be copied"), std::string::npos) << run.err;
+}
+
+// The issue a player meets: a restore into the sound folder itself, where the player's own
+// files are. On a file system that ignores case, MENU1.WAV would be written over menu1.wav.
+TEST(EncodeTool, RestoreLeavesThePlayersFilesAloneAndSaysSoUnlessForced) {
+  TestFolder folder;
+  const std::string menu = WaveBytes(500, 1);
+  folder.Write("menu1.wav", menu);
+  const std::string path = ShellQuoted(folder.Path().string());
+  ASSERT_EQ(RunTool(path).status, 0);
+  folder.Write("menu1.wav", "the player's own since");
+  const auto before = folder.Snapshot();
+  const std::string restore = "--restore " + path + " --out " + path;
+
+  ToolRun kept = RunTool(restore);
+  EXPECT_EQ(kept.status, 1);
+  EXPECT_EQ(kept.out, "");
+  EXPECT_EQ(kept.err, "tripfield-encode: " + (folder.Path() / "MENU1.WAV").string() +
+                          " not written: " + (folder.Path() / "menu1.wav").string() +
+                          " is already there (--force writes it)\n");
+  EXPECT_EQ(folder.Snapshot(), before);
+
+  ToolRun forced = RunTool(restore + " --force");
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(forced.out, (folder.Path() / "MENU1.WAV").string() + " <- 1001.VXA\n");
+  EXPECT_EQ(forced.err, "");
+  EXPECT_EQ(folder.Read("MENU1.WAV"), menu);
 }
 
 TEST(EncodeTool, FailsOnAFolderItCannotReadOrADamagedIndex) {

@@ -69,6 +69,18 @@ TEST(CopyCovered, UnreadableSourceGivesTheCoverAloneAndALinkIsReplacedNotWritten
   fs::create_directory(folder.Path() / "folder");
   EXPECT_FALSE(CopyCovered(folder.Path() / "in", folder.Path() / "folder", head, "").created);
   EXPECT_TRUE(fs::is_directory(folder.Path() / "folder"));
+
+  // Told to keep what is there, it makes nothing over a file or a link, dangling or not.
+  fs::create_symlink(folder.Path() / "nowhere", folder.Path() / "gone");
+  for (const char* kept : {"target", "gone"}) {
+    EXPECT_FALSE(
+        CopyCovered(folder.Path() / "in", folder.Path() / kept, head, "", AtDestination::Keep)
+            .created)
+        << kept;
+  }
+  EXPECT_EQ(folder.Read("target"), "old");
+  EXPECT_TRUE(fs::is_symlink(folder.Path() / "gone"));
+  EXPECT_FALSE(fs::exists(folder.Path() / "nowhere"));
 }
 
 TEST(CopyCovered, ACopyCutShortIsReportedAndStillCovered) {

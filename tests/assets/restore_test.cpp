@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -169,13 +170,58 @@ TEST(Restore, NeverWritesThroughALinkNorIntoOne) {
   fs::create_symlink(outside.Path(), out.Path() / "linked");
 
   RestoreResult intoLink = RestoreWaveFiles(folder.Path(), out.Path() / "linked");
-  RestoreResult result = RestoreWaveFiles(folder.Path(), out.Path());
+  RestoreResult result = RestoreWaveFiles(folder.Path(), out.Path(), AtDestination::Replace);
 
   EXPECT_NE(intoLink.error.find("not a folder"), std::string::npos) << intoLink.error;
   ASSERT_TRUE(result.Ok()) << result.error;
   EXPECT_EQ(outside.Snapshot(), (std::map<std::string, std::string>{{"precious", "keep me"}}));
   EXPECT_FALSE(fs::is_symlink(out.Path() / "A.WAV"));
   EXPECT_EQ(out.Read("A.WAV"), source);
+}
+
+TEST(Restore, LeavesAloneWhatIsThereInAnyLetterCaseUnlessToldToReplaceIt) {
+  TestFolder folder;
+  const std::map<std::string, std::string> sources = {
+      {"a.wav", WaveBytes(300, 1)},
+      {"menu1.wav", WaveBytes(400, 2)},
+      {"b.wav", WaveBytes(200, 3)},
+      {"c.wav", WaveBytes(100, 4)},
+  };
+  for (const auto& [name, bytes] : sources)
+    folder.Write(name, bytes);
+  EncodeFolder(folder);
+  TestFolder out;
+  out.Write("A.WAV", "mine");
+  out.Write("menu1.wav", "my menu");  // one file with MENU1.WAV where case is ignored
+  fs::create_symlink(out.Path() / "nowhere", out.Path() / "C.WAV");
+  auto before = out.Snapshot();
+
+  RestoreResult kept = RestoreWaveFiles(folder.Path(), out.Path());
+
+  ASSERT_TRUE(kept.Ok()) << kept.error;
+  std::map<std::string, std::string> keptNames;
+  for (const KeptFile& file : kept.kept)
+    keptNames[file.names.waveName] = file.existing;
+  EXPECT_EQ(keptNames, (std::map<std::string, std::string>{
+                           {"A.WAV", "A.WAV"}, {"C.WAV", "C.WAV"}, {"MENU1.WAV", "menu1.wav"}}));
+  ASSERT_EQ(kept.files.size(), 1u);
+  EXPECT_EQ(kept.files.front().waveName, "B.WAV");
+  before["B.WAV"] = sources.at("b.wav");
+  EXPECT_EQ(out.Snapshot(), before);
+
+  RestoreResult replaced = RestoreWaveFiles(folder.Path(), out.Path(), AtDestination::Replace);
+
+  ASSERT_TRUE(replaced.Ok()) << replaced.error;
+  EXPECT_TRUE(replaced.kept.empty());
+  EXPECT_EQ(replaced.files.size(), 4u);
+  for (const char* name : {"A.WAV", "B.WAV", "C.WAV", "MENU1.WAV"}) {
+    std::string source = name;
+    std::transform(source.begin(), source.end(), source.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    EXPECT_EQ(out.Read(name), sources.at(source)) << name;
+  }
+  EXPECT_FALSE(fs::is_symlink(out.Path() / "C.WAV"));
+  EXPECT_FALSE(out.Exists("nowhere"));
 }
 
 }  // namespace

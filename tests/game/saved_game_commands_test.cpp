@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "game/saved_game.h"
+#include "platform/file_replace.h"
 #include "platform/key_codes.h"
 #include "tests/support/game_scenario.h"
 #include "tests/support/text_file.h"
@@ -332,8 +335,11 @@ std::string FirstLines(int lines) {
   return SmallFile.substr(0, end);
 }
 
-TEST(LoadGame, AMissingOrDamagedFileLeavesTheGameExactlyAsItWasAndSkipsTheWinTest) {
-  enum class At { File, Nothing, Folder, Fifo };  // what stands at savegame.dat
+// Whatever stops the load, the error sound says so at once: the player asked for a game and
+// none came. Root reads any file, so this runs as a user who may not.
+TEST(LoadGame, AMissingOrDamagedFileIsHeardLeavesTheGameExactlyAsItWasAndSkipsTheWinTest) {
+  if (testing::RanAsUnprivilegedUser()) return;
+  enum class At { File, Nothing, Folder, Fifo, Unreadable };  // what stands at savegame.dat
   const struct {
     const char* name;
     std::string bytes;
@@ -342,6 +348,7 @@ TEST(LoadGame, AMissingOrDamagedFileLeavesTheGameExactlyAsItWasAndSkipsTheWinTes
       {"no file", "", At::Nothing},
       {"a folder", "", At::Folder},
       {"a named pipe with no writer", "", At::Fifo},  // must not block the game
+      {"a good file the player may not read", SmallFile, At::Unreadable},
       {"empty", ""},
       {"the first line only", FirstLines(1)},
       {"no mine lines", FirstLines(65)},
@@ -373,7 +380,8 @@ TEST(LoadGame, AMissingOrDamagedFileLeavesTheGameExactlyAsItWasAndSkipsTheWinTes
   for (const auto& c : cases) {
     GameScenario s;
     const fs::path save = s.folder.Path() / "savegame.dat";
-    if (c.at == At::File) WriteFile(save, c.bytes);
+    if (c.at == At::File || c.at == At::Unreadable) WriteFile(save, c.bytes);
+    if (c.at == At::Unreadable) fs::permissions(save, fs::perms::none);
     if (c.at == At::Folder) fs::create_directory(save);
     if (c.at == At::Fifo) {
       ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0);
@@ -389,10 +397,17 @@ TEST(LoadGame, AMissingOrDamagedFileLeavesTheGameExactlyAsItWasAndSkipsTheWinTes
       s.KeyAt(loadAt + 4, vk::Letter('M'));
     });
     s.Run();
+    const testing::Heard* error = s.FirstStart("error.wav");
+    EXPECT_TRUE(error != nullptr && error->time < loadAt + 0.5)
+        << c.name << ": the failed load was not heard at once";
     const testing::Heard* win = s.FirstStart("wcongratz.wav");
     ASSERT_NE(win, nullptr) << c.name;
     EXPECT_GE(win->time, loadAt + 4) << c.name << ": F11 ran the win test";
-    EXPECT_EQ(s.StartedAfterGreeting().front(), "wcongratz.wav") << c.name;
+    const std::vector<std::string> heard = s.StartedAfterGreeting();
+    ASSERT_GE(heard.size(), 2u) << c.name;
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 2),
+              (std::vector<std::string>{"error.wav", "wcongratz.wav"}))
+        << c.name;
     GameState want = before;
     want.GameOver = true;
     want.MarkRow = want.MarkCol = 2;
@@ -492,6 +507,47 @@ TEST(SaveGame, OverASaveThePlayerMadeReadOnlyIsHeardAndLeavesItAlone) {
   ExpectHeardSaveThatLosesNothing(s, [&] { s.Run(); });
   EXPECT_EQ(fs::status(save).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// A player's save of mode 600, saved over by root running the game once, stays the player's:
+// the player's F11 still reads it and F12 still replaces it. Run as anyone else, only the
+// player's own side is there to show: the save keeps its owner, its mode and its group, one of
+// the player's other groups when there is one.
+TEST(SaveGame, OverAPlayersSaveKeepsItsOwnerGroupAndMode) {
+  GameScenario s;
+  const fs::path save = s.folder.Path() / "savegame.dat";
+  WriteFile(save, "an older save");
+  fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+  const bool root = ::geteuid() == 0;
+  uid_t owner = ::geteuid();
+  gid_t group = ::getegid();
+  if (root) {
+    owner = group = testing::NobodyId;
+    ASSERT_EQ(::chown(s.folder.Path().c_str(), owner, group), 0);  // the player's folder
+  } else {
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(
+        std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (gid_t other : groups)
+      if (other != group) group = other;
+  }
+  ASSERT_EQ(::chown(save.c_str(), owner, group), 0);
+  StartGame(s, 1, LaySmall);
+  s.KeyAtNextWait(F12);
+  s.Run();
+  EXPECT_THAT(s.StartedAfterGreeting(), IsEmpty());
+  EXPECT_EQ(ReadText(save), SmallFile);
+  struct stat info {};
+  ASSERT_EQ(::stat(save.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, owner);
+  EXPECT_EQ(info.st_gid, group);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  if (root) {
+    EXPECT_TRUE(testing::TrueAsNobody([&] {
+      return ReadWholeFile(save, SavedGameMaxBytes) == SmallFile &&
+             ReplaceFileContents(save, SmallFile);
+    })) << "the player can no longer load or save";
+  }
 }
 
 // An installed game: its sounds lie in the data folder below the programs' folder, and its

@@ -1,5 +1,8 @@
 #include "tests/support/unprivileged_run.h"
 
+#include <errno.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -56,6 +59,23 @@ bool RanAsUnprivilegedUser() {
   EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
   fs::remove_all(home, error);
   return true;
+}
+
+bool TrueAsNobody(const std::function<bool()>& check) {
+  EXPECT_EQ(geteuid(), 0u) << "only root can become nobody";
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    const gid_t group = NobodyId;
+    const bool nobody = setgroups(1, &group) == 0 && setgid(NobodyId) == 0 && setuid(NobodyId) == 0;
+    _exit(nobody && check() ? 0 : 1);
+  }
+  int status = 0;
+  pid_t ended = -1;
+  do {
+    ended = waitpid(child, &status, 0);
+  } while (ended < 0 && errno == EINTR);
+  return ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace tripfield::testing

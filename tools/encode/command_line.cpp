@@ -14,6 +14,8 @@ std::optional<EncodeOptions> ParseEncodeOptions(const std::vector<std::string>& 
       options.version = true;
     } else if (argument == "--restore") {
       options.restore = true;
+    } else if (argument == "--force") {
+      options.force = true;
     } else if (argument == "--out") {
       if (i + 1 == arguments.size() || options.out) return std::nullopt;
       options.out = arguments[++i];
@@ -23,7 +25,7 @@ std::optional<EncodeOptions> ParseEncodeOptions(const std::vector<std::string>& 
       options.folder = argument;
     }
   }
-  if (options.out && !options.restore) return std::nullopt;
+  if ((options.out || options.force) && !options.restore) return std::nullopt;
   return options;
 }
 

@@ -40,9 +40,11 @@ int Encode(const fs::path& folder) {
       tripfield::EncodeWaveFiles(tripfield::NormalizeAppPath(folder.string()), platform);
 
   for (const tripfield::EncodedFile& file : report.files) {
-    std::cout << file.maskedName << " <- " << file.source.filename().string() << " as \""
-              << file.baseName << "\"\n";
     std::string source = file.source.filename().string();
+    // Only a file that is whole on the disk, and described by the index, is announced.
+    if (file.copied && file.maskWritten && file.recordWritten) {
+      std::cout << file.maskedName << " <- " << source << " as \"" << file.baseName << "\"\n";
+    }
     if (!file.copied) std::cerr << "tripfield-encode: " << source << ": cannot be copied\n";
     if (file.headerBytesRead < 44) {
       std::cerr << "tripfield-encode: " << source << ": header of " << file.headerBytesRead
@@ -68,16 +70,22 @@ int Encode(const fs::path& folder) {
   return report.Complete() ? ExitOk : ExitFailed;
 }
 
-int Restore(const fs::path& folder, const fs::path& out) {
-  tripfield::RestoreResult result = tripfield::RestoreWaveFiles(folder, out);
+int Restore(const fs::path& folder, const fs::path& out, bool force) {
+  tripfield::RestoreResult result = tripfield::RestoreWaveFiles(
+      folder, out, force ? tripfield::AtDestination::Replace : tripfield::AtDestination::Keep);
   for (const tripfield::RestoredFile& file : result.files) {
     std::cout << (out / file.waveName).string() << " <- " << file.maskedName << "\n";
+  }
+  for (const tripfield::KeptFile& file : result.kept) {
+    std::cerr << "tripfield-encode: " << (out / file.names.waveName).string()
+              << " not written: " << (out / file.existing).string()
+              << " is already there (--force writes it)\n";
   }
   if (!result.Ok()) {
     std::cerr << "tripfield-encode: " << result.error << "\n";
     return ExitFailed;
   }
-  return ExitOk;
+  return result.kept.empty() ? ExitOk : ExitFailed;
 }
 
 }  // namespace
@@ -94,6 +102,8 @@ int main(int argc, char** argv) {
     return ExitOk;
   }
   fs::path folder = options->folder.value_or(ExecutableFolder(argv[0]));
-  if (options->restore) return Restore(folder, options->out.value_or(folder / "restored"));
+  if (options->restore) {
+    return Restore(folder, options->out.value_or(folder / "restored"), options->force);
+  }
   return Encode(folder);
 }
