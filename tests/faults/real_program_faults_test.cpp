@@ -245,6 +245,24 @@ TEST_P(RealProgramFaults, TheCloseBoxDuringABlockingSoundEndsTheProgramAtOnce) {
   ExpectBoxesAnswered(game);
 }
 
+TEST_P(RealProgramFaults, TheWindowDestroyedByAnotherClientEndsTheProgramAsTheCloseBoxDoes) {
+  RealProgram game(*display_, Zenity());
+  WriteSounds(game.Folder(), {"wbegin.wav"});
+  WriteTone(game.Folder() / "wbegin.wav", {.seconds = 30});
+  std::ofstream(game.Folder() / "savegame.dat", std::ios::binary) << PreviousSave;
+  game.Start({.environment = {"ALSOFT_DRIVERS=null"}});
+  ASSERT_TRUE(game.WaitForOutput(MenuListening, 30)) << game.Output();
+  // In the new game's greeting, which blocks for 30 s.
+  ASSERT_TRUE(game.Keys({"Return"}, 1.5));
+  EXPECT_TRUE(game.DestroyWindow());
+  EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
+  ExpectBoxesAnswered(game);
+  // Xlib's own end says "X Error"; a device left open says so as the process goes.
+  EXPECT_EQ(game.Output().find("X Error"), std::string::npos) << game.Output();
+  EXPECT_EQ(game.Output().find("not closed"), std::string::npos) << game.Output();
+  EXPECT_EQ(ReadText(game.Folder() / "savegame.dat"), PreviousSave);
+}
+
 TEST_P(RealProgramFaults, TheCloseBoxRightAfterAMessageBoxEndsTheProgram) {
   RealProgram game(*display_, Zenity());
   WriteSounds(game.Folder(), {"title.wav"});
