@@ -245,6 +245,7 @@ void SdlPlatform::MessageBox(const std::string& text, const std::string& caption
       shown = RunDialog(dialogProgram_, text, caption, icon, termination) == DialogResult::Closed;
     }
     if (!shown && termination.Signal() == 0) {
+      if (unreadableBox_) unreadableBox_(text);
       SDL_Window* parent =
           (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0 ? window_ : nullptr;
       // When it fails (no display, or an X server without core fonts, as Xvfb often is),
