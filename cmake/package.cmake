@@ -72,8 +72,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orlo Tripfield developers <tripfield@exampl
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# --speech dispatcher speaks through the daemon; zenity shows boxes a screen reader reads.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "speech-dispatcher, zenity")
+# zenity shows boxes a screen reader reads; speech-dispatcher speaks the words with --speech
+# dispatcher, and the text of any box SDL draws for want of zenity. The game runs without both.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "speech-dispatcher, zenity")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})

@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "game/box_voice.h"
 #include "game/command_line.h"
 #include "game/game_folders.h"
 #include "game/program.h"
 #include "platform/app_path.h"
 #include "platform/sdl_platform.h"
 #include "sound/openal_device.h"
+#include "sound/speechd_box_voice.h"
 #include "sound/speechd_device.h"
 
 namespace {
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<tripfield::SpeechdDevice> voice =
       dispatcher ? tripfield::SpeechdDevice::Open(openal) : nullptr;
   tripfield::AudioDevice& device = voice ? *voice : static_cast<tripfield::AudioDevice&>(openal);
+  // SDL's own boxes are silent to a screen reader: their text is said through the daemon.
+  tripfield::SpeechdBoxVoice boxVoice(voice ? &voice->Voice() : nullptr);
   tripfield::Program program(*platform, device);
+  platform->SetUnreadableBoxHook(
+      tripfield::BoxVoice(program.form1, [&](const std::string& text) { boxVoice.Say(text); }));
   return program.Main();
 }

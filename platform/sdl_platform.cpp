@@ -97,7 +97,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   if ((wayland == nullptr || *wayland == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
-  IgnoreEventsSentToVanishedWindows();
+  IgnoreRequestsOnVanishedWindows();
 #endif
   // A busy X server refuses a connection now and then (EAGAIN on its socket), and SDL then
   // falls back to its offscreen driver: when a display is named, try again a few times.
@@ -116,10 +116,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   // The game reads key-downs only; text and mouse motion would just wake WaitForEvent.
   SDL_StopTextInput();
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+#if defined(__unix__) && !defined(__APPLE__)
+  WatchForDestruction(window);
+#endif
   return std::unique_ptr<SdlPlatform>(new SdlPlatform(window, FindDialogProgram()));
 }
 
 SdlPlatform::~SdlPlatform() {
+#if defined(__unix__) && !defined(__APPLE__)
+  StopWatchingForDestruction();
+#endif
   SDL_DestroyWindow(window_);
   QuitVideo();
 }
@@ -160,6 +166,11 @@ void SdlPlatform::Dispatch(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) Unload();
+      break;
+    case SDL_SYSWMEVENT:
+      // Only the window's destruction by another client gets this far: it ends the game as the
+      // close box does.
+      Unload();
       break;
     case SDL_KEYDOWN:
       if (events_ == nullptr || unloaded_) break;
@@ -234,6 +245,7 @@ void SdlPlatform::MessageBox(const std::string& text, const std::string& caption
       shown = RunDialog(dialogProgram_, text, caption, icon, termination) == DialogResult::Closed;
     }
     if (!shown && termination.Signal() == 0) {
+      if (unreadableBox_) unreadableBox_(text);
       SDL_Window* parent =
           (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0 ? window_ : nullptr;
       // When it fails (no display, or an X server without core fonts, as Xvfb often is),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,6 +39,12 @@ class SdlPlatform : public Platform {
   std::string ExecutableFolder() override;
   std::string UserDataFolder() override;
 
+  // Called with a box's text just before SDL draws the box, which no screen reader reads, so
+  // that the program can say it; never for a box the dialog program shows.
+  void SetUnreadableBoxHook(std::function<void(const std::string& text)> hook) {
+    unreadableBox_ = std::move(hook);
+  }
+
   // The window, for tests and for message boxes; it exists from Create on, hidden until
   // ShowWindow.
   SDL_Window* Window() const { return window_; }
@@ -53,6 +60,7 @@ class SdlPlatform : public Platform {
   // Chosen once at start-up: message boxes go through this accessible dialog program when
   // there is one, else SDL draws them.
   std::string dialogProgram_;
+  std::function<void(const std::string&)> unreadableBox_;
   WindowEvents* events_ = nullptr;
   RandomGenerator random_;
   // Events taken from SDL's queue by any pump, nested ones included: a pump runs only the

@@ -230,6 +230,13 @@ bool RealProgram::CloseWindow() {
   return sent != 0;
 }
 
+bool RealProgram::DestroyWindow() {
+  if (!FindWindow()) return false;
+  const std::string xdotool =
+      "DISPLAY=" + display_.Name() + " timeout 20 xdotool windowclose " + std::to_string(window_);
+  return std::system(xdotool.c_str()) == 0;
+}
+
 std::optional<int> RealProgram::WaitForExit(double seconds) {
   if (child_ <= 0) return std::nullopt;
   for (double waited = 0;; waited += 0.05) {

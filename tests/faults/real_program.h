@@ -71,6 +71,8 @@ class RealProgram {
   bool Keys(const std::vector<std::string>& keys, double pause = 0.3);
   // The close box: the window manager's request to close the window (WM_DELETE_WINDOW).
   bool CloseWindow();
+  // Another client destroys the window, as `xdotool windowclose` does: no request, it is gone.
+  bool DestroyWindow();
   // The child's wait status once it has ended; nothing after `seconds` (it is then killed).
   std::optional<int> WaitForExit(double seconds);
   std::string Output() const;  // everything the program wrote to its error output

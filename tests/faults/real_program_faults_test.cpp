@@ -25,6 +25,7 @@
 #include "platform/dialog_program.h"
 #include "speech/sound_files.h"
 #include "tests/faults/real_program.h"
+#include "tests/speechd/speechd_daemon.h"
 #include "tests/support/text_file.h"
 
 namespace tripfield::testing {
@@ -245,6 +246,24 @@ TEST_P(RealProgramFaults, TheCloseBoxDuringABlockingSoundEndsTheProgramAtOnce) {
   ExpectBoxesAnswered(game);
 }
 
+TEST_P(RealProgramFaults, TheWindowDestroyedByAnotherClientEndsTheProgramAsTheCloseBoxDoes) {
+  RealProgram game(*display_, Zenity());
+  WriteSounds(game.Folder(), {"wbegin.wav"});
+  WriteTone(game.Folder() / "wbegin.wav", {.seconds = 30});
+  std::ofstream(game.Folder() / "savegame.dat", std::ios::binary) << PreviousSave;
+  game.Start({.environment = {"ALSOFT_DRIVERS=null"}});
+  ASSERT_TRUE(game.WaitForOutput(MenuListening, 30)) << game.Output();
+  // In the new game's greeting, which blocks for 30 s.
+  ASSERT_TRUE(game.Keys({"Return"}, 1.5));
+  EXPECT_TRUE(game.DestroyWindow());
+  EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
+  ExpectBoxesAnswered(game);
+  // Xlib's own end says "X Error"; a device left open says so as the process goes.
+  EXPECT_EQ(game.Output().find("X Error"), std::string::npos) << game.Output();
+  EXPECT_EQ(game.Output().find("not closed"), std::string::npos) << game.Output();
+  EXPECT_EQ(ReadText(game.Folder() / "savegame.dat"), PreviousSave);
+}
+
 TEST_P(RealProgramFaults, TheCloseBoxRightAfterAMessageBoxEndsTheProgram) {
   RealProgram game(*display_, Zenity());
   WriteSounds(game.Folder(), {"title.wav"});
@@ -254,6 +273,28 @@ TEST_P(RealProgramFaults, TheCloseBoxRightAfterAMessageBoxEndsTheProgram) {
   EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
   EXPECT_TRUE(HasBox(game, {"Error! ", "Error opening file TITLE.WAV"})) << game.Output();
   ExpectBoxesAnswered(game);
+}
+
+TEST_P(RealProgramFaults, ABoxNoScreenReaderCanReadIsSpokenThroughTheDaemon) {
+  const std::string text = "Error opening file MENU1.WAV";
+  for (const char* speech : {"recordings", "dispatcher"}) {
+    SpeechdDaemon daemon;
+    ASSERT_TRUE(daemon.Ok()) << daemon.Errors();
+    RealProgram game(*display_, Zenity());
+    WriteSounds(game.Folder());
+    game.Start({.environment = {"ALSOFT_DRIVERS=null", "SPEECHD_ADDRESS=" + daemon.Address(),
+                                std::string("TRIPFIELD_SPEECH=") + speech}});
+    ASSERT_TRUE(game.WaitForOutput(MenuListening, 30)) << game.Output();
+    // A screen reader reads zenity's box itself: the text is not said twice.
+    if (!Zenity()) {
+      EXPECT_TRUE(daemon.WaitForLast(text, 15)) << speech << ": " << game.Output();
+    }
+    EXPECT_TRUE(game.CloseWindow());
+    EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
+    ExpectBoxesAnswered(game);
+    const std::vector<std::string> said = daemon.SpokenTexts();
+    EXPECT_EQ(std::count(said.begin(), said.end(), text) > 0, !Zenity()) << speech;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, RealProgramFaults,

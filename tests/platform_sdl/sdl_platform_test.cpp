@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+// Last: Xlib's macros (None) clash with names above.
+#include <SDL_syswm.h>
+
 namespace tripfield {
 namespace {
 
@@ -200,6 +203,28 @@ TEST_F(SdlPlatformTest, ClosingUnloadsOnceAndLaterKeysAreDropped) {
   platform->UnloadWindow();
   EXPECT_EQ(events.unloads, 1);
   EXPECT_EQ(PendingEvents(), 0) << "the pump still takes events after the unload";
+}
+
+TEST_F(SdlPlatformTest, AWindowDestroyedByAnotherClientUnloadsOnceAtAPump) {
+  Show();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_EQ(SDL_GetWindowWMInfo(platform->Window(), &info), SDL_TRUE) << SDL_GetError();
+  ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+  // As `xdotool windowclose` does: no close request, the window is just gone.
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  XDestroyWindow(other, info.info.x11.window);
+  XCloseDisplay(other);
+  const auto start = Clock::now();
+  while (events.unloads == 0 && SecondsSince(start) < 10.0) {
+    platform->WaitForEvent(0.1);
+    platform->PumpEvents();
+  }
+  EXPECT_EQ(events.unloads, 1);
+  platform->PumpEvents();
+  platform->UnloadWindow();
+  EXPECT_EQ(events.unloads, 1);
 }
 
 TEST_F(SdlPlatformTest, UnloadWindowRunsTheUnloadEventOnce) {

@@ -1,6 +1,7 @@
-// An event sent to a window that has just gone is what SDL's wakeup meets when the window
-// closes; it must not end the program. Any other X error still does, as Xlib's own handler
-// decides. Each case runs in a child process, since that handler ends the process it is in.
+// A request on a window that has gone (an event SDL's wakeup sends as the window closes, or
+// SDL's own questions about a window another client destroyed) must not end the program. Any
+// other X error still does, as Xlib's own handler decides. Each case runs in a child process,
+// since that handler ends the process it is in.
 
 #include "platform/x11_vanished_windows.h"
 
@@ -22,7 +23,7 @@ namespace {
 int StatusAfter(const std::function<void(Display*, Window)>& request) {
   const pid_t child = fork();
   if (child == 0) {
-    IgnoreEventsSentToVanishedWindows();
+    IgnoreRequestsOnVanishedWindows();
     // A busy server refuses a connection now and then.
     Display* x = nullptr;
     for (int attempt = 0; attempt < 50 && x == nullptr; ++attempt) {
@@ -41,17 +42,45 @@ int StatusAfter(const std::function<void(Display*, Window)>& request) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(X11VanishedWindows, OnlyAnEventSentToAVanishedWindowIsHarmless) {
+TEST(X11VanishedWindows, OnlyRequestsOnAVanishedWindowAreHarmless) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.format = 8;
-  EXPECT_EQ(StatusAfter([&](Display* x, Window gone) {
-              event.xclient.window = gone;
-              XSendEvent(x, gone, False, NoEventMask, &event);
-            }),
-            0);
-  EXPECT_EQ(StatusAfter([](Display* x, Window gone) { XMapWindow(x, gone); }), 1);
+  const struct {
+    const char* request;
+    std::function<void(Display*, Window)> send;
+    int status;
+  } cases[] = {
+      {"an event sent to it",
+       [](Display* x, Window gone) {
+         XEvent event{};
+         event.xclient.type = ClientMessage;
+         event.xclient.format = 8;
+         event.xclient.window = gone;
+         XSendEvent(x, gone, False, NoEventMask, &event);
+       },
+       0},
+      {"mapping it", [](Display* x, Window gone) { XMapWindow(x, gone); }, 0},
+      {"its tree",
+       [](Display* x, Window gone) {
+         Window root = 0;
+         Window parent = 0;
+         Window* children = nullptr;
+         unsigned int count = 0;
+         if (XQueryTree(x, gone, &root, &parent, &children, &count) != 0) XFree(children);
+       },
+       0},
+      {"its geometry, as a drawable",
+       [](Display* x, Window gone) {
+         Window root = 0;
+         int at = 0;
+         unsigned int size = 0;
+         XGetGeometry(x, gone, &root, &at, &at, &size, &size, &size, &size);
+       },
+       0},
+      {"the name of an atom that does not exist",
+       [](Display* x, Window) { XFree(XGetAtomName(x, 0x7fffff)); }, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StatusAfter(c.send), c.status) << c.request;
 }
 
 }  // namespace
