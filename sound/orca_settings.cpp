@@ -100,6 +100,8 @@ std::optional<VoiceSettings> OrcaVoiceSettings(const std::string& text, const st
 
   VoiceSettings settings;
   if (server != "default") settings.outputModule = server;
+  // Orca's scales and defaults: rate 0..99 (50), average pitch 0..9 (5), gain 0..9 (10, which
+  // its clamp makes 9).
   settings.rate = Converted(Member(voice, "rate"), 50, 2, 99, 98);
   settings.pitch = Converted(Member(voice, "average-pitch"), 5, 20, 9, 90);
   settings.volume = Converted(Member(voice, "gain"), 10, 15, 9, 35);
