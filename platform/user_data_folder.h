@@ -4,10 +4,10 @@
 
 namespace tripfield {
 
-// $XDG_DATA_HOME/orlo-tripfield/, or ~/.local/share/orlo-tripfield/ when XDG_DATA_HOME is unset
-// or empty. A relative path in either is not to be trusted (it would follow the working
-// folder), so it counts as unset; with neither the result is empty.
-inline std::string UserDataFolder(const char* xdgDataHome, const char* home) {
+// $XDG_DATA_HOME/, or ~/.local/share/ when XDG_DATA_HOME is unset or empty. A relative path in
+// either is not to be trusted (it would follow the working folder), so it counts as unset; with
+// neither the result is empty.
+inline std::string DataHomeFolder(const char* xdgDataHome, const char* home) {
   std::string base;
   if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
     base = xdgDataHome;
@@ -19,7 +19,13 @@ inline std::string UserDataFolder(const char* xdgDataHome, const char* home) {
     return "";
   }
   if (base.back() != '/') base += '/';
-  return base + "orlo-tripfield/";
+  return base;
+}
+
+// The game's own folder in the data home: $XDG_DATA_HOME/orlo-tripfield/, as above.
+inline std::string UserDataFolder(const char* xdgDataHome, const char* home) {
+  const std::string base = DataHomeFolder(xdgDataHome, home);
+  return base.empty() ? base : base + "orlo-tripfield/";
 }
 
 }  // namespace tripfield

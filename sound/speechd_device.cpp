@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "sound/orca_settings.h"
+
 namespace tripfield {
 
 SpeechdDevice::SpeechdDevice(AudioDevice& inner, std::unique_ptr<SpeechdVoice> voice)
@@ -12,7 +14,7 @@ SpeechdDevice::SpeechdDevice(AudioDevice& inner, std::unique_ptr<SpeechdVoice> v
 
 std::unique_ptr<SpeechdDevice> SpeechdDevice::Open(AudioDevice& inner) {
   std::string error;
-  auto voice = SpeechdVoice::Open(error);
+  auto voice = SpeechdVoice::Open(error, ReadOrcaVoiceSettings());
   if (!voice) {
     std::fprintf(stderr,
                  "tripfield: speech-dispatcher cannot be reached (%s); playing the "

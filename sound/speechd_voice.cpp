@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "sound/speechd_voice_settings.h"
 
 namespace tripfield {
 
@@ -33,7 +36,8 @@ struct SpeechdVoice::Registry {
   }
 };
 
-std::unique_ptr<SpeechdVoice> SpeechdVoice::Open(std::string& error) {
+std::unique_ptr<SpeechdVoice> SpeechdVoice::Open(std::string& error,
+                                                 const VoiceSettings& settings) {
   // A daemon that goes away must not end the game: a write to its socket then fails instead.
   struct sigaction current {};
   if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
@@ -49,6 +53,8 @@ std::unique_ptr<SpeechdVoice> SpeechdVoice::Open(std::string& error) {
     return nullptr;
   }
   std::free(reason);
+  if (!ApplyVoiceSettings(connection, settings))
+    std::fputs("tripfield: speech-dispatcher refused part of the voice settings\n", stderr);
   std::unique_ptr<SpeechdVoice> voice(new SpeechdVoice(connection));
   // The library closes its descriptor when the daemon hangs up, and the number may then be
   // reused: a copy of our own keeps telling.

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "sound/voice_settings.h"
+
 namespace tripfield {
 
 // One connection to speech-dispatcher, speaking in the voice, language and rate the user chose
@@ -19,8 +21,9 @@ class SpeechdVoice {
   using Clock = std::chrono::steady_clock;
 
   // Null when the daemon cannot be reached (and the library could not start one); `error` then
-  // says why. The address is the library's: SPEECHD_ADDRESS, else the user's own socket.
-  static std::unique_ptr<SpeechdVoice> Open(std::string& error);
+  // says why. The address is the library's: SPEECHD_ADDRESS, else the user's own socket. The
+  // values set in `settings` replace the daemon's defaults.
+  static std::unique_ptr<SpeechdVoice> Open(std::string& error, const VoiceSettings& settings = {});
   ~SpeechdVoice();
   SpeechdVoice(const SpeechdVoice&) = delete;
   SpeechdVoice& operator=(const SpeechdVoice&) = delete;

@@ -52,17 +52,26 @@ SpeechdDaemon::SpeechdDaemon(Module module, Output output) {
   if (module == Module::EspeakNg) {
     WriteText(root / "config" / "modules" / "espeak-ng.conf", "EspeakIndexing 1\n");
   } else {
-    // The module runs this through the shell with $DATA quoted for single quotes. The time is
-    // written first, as the message begins; the message's number is its line in the file.
+    // The module runs this through the shell with $DATA quoted for single quotes. The voice is
+    // written first, so that it is there once the message is; then the time, as the message
+    // begins; the message's number is its line in the file. The module puts the settings in
+    // for the $ names; forced to integers they are the daemon's own values.
+    const std::string voices = (root / "voices.txt").string();
     const std::string spoken = (root / "spoken.txt").string();
     const std::string hold = (root / "hold").string();
     const std::string released = (root / "released.").string();
     WriteText(root / "config" / "modules" / "recorder.conf",
-              "GenericExecuteSynth \"printf '%s %s\\\\n' $(date +%s%N) \\'$DATA\\' >> " + spoken +
+              "GenericExecuteSynth \"printf '%s %s %s %s %s\\\\n' $RATE $PITCH $VOLUME "
+              "\\'$VOICE\\' \\'$LANGUAGE\\' >> " +
+                  voices + "; printf '%s %s\\\\n' $(date +%s%N) \\'$DATA\\' >> " + spoken +
                   "; n=$(wc -l < " + spoken + "); while [ -e " + hold + " ] && [ ! -e " + released +
                   "$n ]; do sleep 0.005; done\"\n"
                   "GenericDelimiters \"|\"\n"
+                  "GenericRateForceInteger 1\n"
+                  "GenericPitchForceInteger 1\n"
+                  "GenericVolumeForceInteger 1\n"
                   "AddVoice \"en\" \"MALE1\" \"en\"\n"
+                  "AddVoice \"en\" \"FEMALE1\" \"recorder-female\"\n"
                   "GenericLanguage \"en\" \"en\" \"utf-8\"\n");
   }
   std::map<std::string, std::string> env{{"XDG_RUNTIME_DIR", (root / "run").string()},
@@ -148,6 +157,19 @@ std::vector<SpeechdDaemon::Said> SpeechdDaemon::Spoken() const {
     said.push_back(std::move(one));
   }
   return said;
+}
+
+std::vector<SpeechdDaemon::Voice> SpeechdDaemon::SpokenVoices() const {
+  std::vector<Voice> voices;
+  std::ifstream in(folder_.Path() / "voices.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    Voice one;
+    fields >> one.rate >> one.pitch >> one.volume >> one.voice >> one.language;
+    voices.push_back(std::move(one));
+  }
+  return voices;
 }
 
 std::vector<std::string> SpeechdDaemon::SpokenTexts() const {

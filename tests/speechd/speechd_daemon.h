@@ -14,9 +14,9 @@ namespace tripfield::testing {
 
 // A speech-dispatcher daemon of the test's own, on a socket in a private folder, with one
 // output module. The recorder writes each message it is given to a file instead of speaking
-// it, then goes on "speaking" for as long as the hold file exists and the message is not
-// released by its number (its line in that file, from 1); eSpeak NG speaks as on a player's
-// desktop. Stopped with the object.
+// it, and the voice settings it was given with it to another, then goes on "speaking" for as long
+// as the hold file exists and the message is not released by its number (its line in that file,
+// from 1); eSpeak NG speaks as on a player's desktop. Stopped with the object.
 class SpeechdDaemon {
  public:
   enum class Module { Recorder, EspeakNg };
@@ -28,6 +28,17 @@ class SpeechdDaemon {
   struct Said {
     std::int64_t startedNs;  // CLOCK_REALTIME when the module began the message
     std::string text;
+  };
+  // The voice the recorder was given for one message, in the module's own terms: rate, pitch
+  // and volume as speech-dispatcher's -100..100, the voice of its list that the daemon chose and
+  // the language's name in its list (or the language itself when the list has none).
+  struct Voice {
+    int rate = 0;
+    int pitch = 0;
+    int volume = 0;
+    std::string voice;
+    std::string language;
+    bool operator==(const Voice&) const = default;
   };
 
   explicit SpeechdDaemon(Module module = Module::Recorder, Output output = Output::Null);
@@ -55,6 +66,8 @@ class SpeechdDaemon {
   // What the recorder was given.
   std::vector<Said> Spoken() const;
   std::vector<std::string> SpokenTexts() const;
+  // The voice of each message begun, in the order of Spoken().
+  std::vector<Voice> SpokenVoices() const;
   // Waits until `count` messages have begun; false after `seconds`.
   bool WaitForSpoken(std::size_t count, double seconds) const;
   // Waits until the message begun last is `text`; false after `seconds`.
