@@ -4,6 +4,7 @@
 #include "game/game.h"
 #include "platform/key_codes.h"
 #include "sound/ds_flags.h"
+#include "speech/list_keys.h"
 #include "speech/sound_files.h"
 
 namespace tripfield {
@@ -133,24 +134,22 @@ bool Game::QuitQuestion() {
   PlayAndWait(YesSound);
   for (bool asking = true; asking;) {
     speaker_.WaitForKeyDiscarding();
-    switch (globals_.LastKeyCode) {
-      case vk::Letter('L'):
-      case vk::Letter('K'):
-      case vk::Down:
-      case vk::Right:
+    switch (ListKeyOf(globals_.LastKeyCode)) {
+      case ListKey::Next:
         state.MenuItem = 2;
         PlayAndWait(NoSound);
-        break;
-      case vk::Letter('J'):
-      case vk::Letter('I'):
-      case vk::Up:
-      case vk::Left:
+        continue;
+      case ListKey::Previous:
         state.MenuItem = 1;
         PlayAndWait(YesSound);
-        break;
-      case vk::Enter:
+        continue;
+      case ListKey::Choose:
         asking = false;
+        continue;
+      case ListKey::None:
         break;
+    }
+    switch (globals_.LastKeyCode) {
       case vk::Escape:
       case vk::Letter('N'):
         state.MenuItem = 2;
