@@ -8,6 +8,7 @@
 
 #include "assets/folder_files.h"
 #include "assets/masked_format.h"
+#include "platform/ascii_case.h"
 #include "platform/file_copy.h"
 
 namespace tripfield {
@@ -128,7 +129,7 @@ EncodeReport EncodeWaveFiles(const std::string& appPath, Platform& platform) {
   int n = 0;  // wider than 16 bits: the 32768th wave file must not overwrite a record
   for (const fs::path& source : files) {
     std::string name =
-        Guarded([&] { return UpperCase(SingleByteName(source.filename().string())); });
+        Guarded([&] { return AsciiUppercase(SingleByteName(source.filename().string())); });
     if (name.size() < WaveExtension.size() ||
         name.compare(name.size() - WaveExtension.size(), WaveExtension.size(), WaveExtension) !=
             0) {

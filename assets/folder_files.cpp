@@ -1,6 +1,6 @@
 #include "assets/folder_files.h"
 
-#include "assets/masked_format.h"
+#include "platform/ascii_case.h"
 
 namespace tripfield {
 
@@ -25,7 +25,7 @@ std::vector<fs::path> EntriesNamedNoCase(const fs::path& folder, std::string_vie
   fs::directory_iterator entries(folder, error);
   if (error) return matches;
   for (; entries != fs::directory_iterator(); entries.increment(error)) {
-    if (EqualsNoCase(entries->path().filename().string(), name)) {
+    if (EqualsIgnoringAsciiCase(entries->path().filename().string(), name)) {
       matches.push_back(entries->path());
     }
   }

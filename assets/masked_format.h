@@ -51,8 +51,4 @@ std::array<char, BaseNameSize> MakeBaseName(std::string_view baseName);
 // original platform allows passes unchanged.
 std::string SingleByteName(std::string_view fileName);
 
-// ASCII letters only; the single-byte names hold nothing else that has a case.
-std::string UpperCase(std::string_view text);
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
 }  // namespace tripfield

@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_folder.h"
 #include "game/saved_game.h"
 #include "platform/simulated_platform.h"
+#include "tests/support/fresh_saved_game.h"
 #include "tests/support/wave_writer.h"
 
 namespace tripfield::fuzz {
@@ -19,16 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Any cell code and about one mine in five.
 SavedGame NewGame(std::int16_t rows, std::int16_t cols, std::uint32_t seed) {
-  SavedGame game;
-  game.Rows = rows;
-  game.Cols = cols;
-  game.CursorRow = 1;
-  game.CursorCol = 1;
-  game.AnnounceRow = 1;
-  game.AnnounceCol = 1;
-  for (auto& row : game.Board)
-    row.fill(CellEdge);
+  SavedGame game = testing::FreshSavedGame(rows, cols);
   std::mt19937 random(seed);
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= cols; ++c) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz/fuzz_folder.h"
+#include "platform/ascii_case.h"
 #include "platform/runtime_failure.h"
 #include "platform/simulated_platform.h"
 #include "sound/form1.h"
@@ -44,13 +45,6 @@ const FuzzFolder& Folder() {
   return made.folder;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 bool Blank(const std::string& text) {
   return text.find_first_not_of(' ') == std::string::npos;
 }
@@ -60,11 +54,11 @@ void CheckSlotName(const std::string& asked, const std::string& held) {
   const WildcardName wildcard = ParseWildcardName(asked);
   if (wildcard.kind == WildcardName::Kind::Malformed) Fail("a malformed wildcard was played");
   if (wildcard.kind == WildcardName::Kind::Plain) {
-    if (held != Upper(asked)) Fail("the slot holds another name: " + held);
+    if (held != AsciiUppercase(asked)) Fail("the slot holds another name: " + held);
     return;
   }
-  const std::string before = Upper(wildcard.before);
-  const std::string after = Upper(wildcard.after);
+  const std::string before = AsciiUppercase(wildcard.before);
+  const std::string after = AsciiUppercase(wildcard.after);
   if (held.size() <= before.size() + after.size() || held.compare(0, before.size(), before) != 0 ||
       held.compare(held.size() - after.size(), after.size(), after) != 0) {
     Fail("the slot holds no variant of the wildcard: " + held);

@@ -2,72 +2,72 @@
 
 #include "game/failure.h"
 #include "game/game.h"
+#include "game/play_keys.h"
 #include "platform/key_codes.h"
 #include "sound/ds_flags.h"
+#include "speech/list_keys.h"
 #include "speech/sound_files.h"
 
 namespace tripfield {
 
 Game::After Game::Command(std::int16_t key) {
-  switch (key) {
-    case vk::Enter:
+  switch (PlayCommandOf(key)) {
+    case PlayCommand::Reveal:
       return Reveal();
-    case vk::Space:
+    case PlayCommand::CycleMark:
       CycleMark();
-      return After::WinTest;
-    case vk::Function(2):
+      break;
+    case PlayCommand::SwitchStyle:
       SwitchStyle();
-      return After::WinTest;
-    case vk::Function(3):
+      break;
+    case PlayCommand::SoundLegend:
       speaker_.SoundLegend();
-      return After::WinTest;
-    case vk::Function(4):
+      break;
+    case PlayCommand::SwitchMusic:
       SwitchMusic();
-      return After::WinTest;
-    case vk::Function(5):
+      break;
+    case PlayCommand::SwitchSpatialSound:
       SwitchSpatialSound();
-      return After::WinTest;
-    case vk::Function(1):
+      break;
+    case PlayCommand::StatusReport:
       StatusReport();
-      return After::WinTest;
-    case vk::Function(12):
+      break;
+    case PlayCommand::SaveGame:
       SaveGame();
-      return After::WinTest;
-    case vk::Function(11):
+      break;
+    case PlayCommand::LoadGame:
       return LoadGame();
-    case vk::Letter('Q'):
-    case vk::Escape:
+    case PlayCommand::QuitQuestion:
       return QuitQuestion() ? After::MainMenu : After::WinTest;
-    case vk::Letter('S'):
+    case PlayCommand::GoToFirstUnknown:
       return GoToFirstUnknown();
-    case vk::Letter('M'):
+    case PlayCommand::SetBookmark:
       state.MarkRow = state.CursorRow;
       state.MarkCol = state.CursorCol;
-      return After::WinTest;
-    case vk::Comma:
-      GoToBookmark();
-      return After::WinTest;
-    case vk::Letter('C'):
-      ScanRow(0);
-      return After::WinTest;
-    case vk::Letter('T'):
-      ScanRow(-1);
-      return After::WinTest;
-    case vk::Letter('B'):
-      ScanRow(+1);
-      return After::WinTest;
-    case vk::Letter('A'):
-      ReportCursorCell();
-      return After::WinTest;
-    case vk::Letter('X'):
-      CountNeighbours();
-      return After::WinTest;
-    default:
       break;
-  }
-  if ((key >= vk::Digit0 + 1 && key <= vk::Digit0 + 9) ||
-      (key >= vk::Numpad0 + 1 && key <= vk::Numpad0 + 9)) {
-    LookAtNeighbour(key);
+    case PlayCommand::GoToBookmark:
+      GoToBookmark();
+      break;
+    case PlayCommand::ScanThisRow:
+      ScanRow(0);
+      break;
+    case PlayCommand::ScanRowAbove:
+      ScanRow(-1);
+      break;
+    case PlayCommand::ScanRowBelow:
+      ScanRow(+1);
+      break;
+    case PlayCommand::ReportCursorCell:
+      ReportCursorCell();
+      break;
+    case PlayCommand::CountNeighbours:
+      CountNeighbours();
+      break;
+    case PlayCommand::LookAtNeighbour:
+      LookAtNeighbour(key);
+      break;
+    default:  // the moves, taken before any command, and keys that do nothing here
+      break;
   }
   return After::WinTest;
 }
@@ -133,24 +133,22 @@ bool Game::QuitQuestion() {
   PlayAndWait(YesSound);
   for (bool asking = true; asking;) {
     speaker_.WaitForKeyDiscarding();
-    switch (globals_.LastKeyCode) {
-      case vk::Letter('L'):
-      case vk::Letter('K'):
-      case vk::Down:
-      case vk::Right:
+    switch (ListKeyOf(globals_.LastKeyCode)) {
+      case ListKey::Next:
         state.MenuItem = 2;
         PlayAndWait(NoSound);
-        break;
-      case vk::Letter('J'):
-      case vk::Letter('I'):
-      case vk::Up:
-      case vk::Left:
+        continue;
+      case ListKey::Previous:
         state.MenuItem = 1;
         PlayAndWait(YesSound);
-        break;
-      case vk::Enter:
+        continue;
+      case ListKey::Choose:
         asking = false;
+        continue;
+      case ListKey::None:
         break;
+    }
+    switch (globals_.LastKeyCode) {
       case vk::Escape:
       case vk::Letter('N'):
         state.MenuItem = 2;

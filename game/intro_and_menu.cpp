@@ -3,8 +3,8 @@
 
 #include "game/failure.h"
 #include "game/game.h"
-#include "platform/key_codes.h"
 #include "sound/ds_flags.h"
+#include "speech/list_keys.h"
 #include "speech/sound_files.h"
 
 namespace tripfield {
@@ -53,20 +53,14 @@ Game::Stage Game::MainMenu() {
   state.SpeechSlot = Play(MenuItemSounds[0]);
   for (;;) {
     speaker_.WaitForKeyDiscarding();
-    switch (globals_.LastKeyCode) {
-      case vk::Down:
-      case vk::Right:
-      case vk::Letter('K'):
-      case vk::Letter('L'):
+    switch (ListKeyOf(globals_.LastKeyCode)) {
+      case ListKey::Next:
         state.MenuItem = std::min<std::int16_t>(state.MenuItem + 1, MenuItems);
         break;
-      case vk::Letter('J'):
-      case vk::Letter('I'):
-      case vk::Left:
-      case vk::Up:
+      case ListKey::Previous:
         state.MenuItem = std::max<std::int16_t>(state.MenuItem - 1, 1);
         break;
-      case vk::Enter:
+      case ListKey::Choose:
         form1_.DeleteSound(state.SpeechSlot);
         if (state.MenuItem <= 3) {
           const BoardChoice& board = Boards[state.MenuItem - 1];
@@ -80,7 +74,7 @@ Game::Stage Game::MainMenu() {
           return Stage::MainMenu;
         }
         return Stage::Exit;
-      default:
+      case ListKey::None:
         form1_.DeleteSound(state.SpeechSlot);
         Play(ErrorSound);
         break;

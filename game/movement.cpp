@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "game/play_keys.h"
 #include "platform/key_codes.h"
 
 namespace tripfield {
@@ -19,36 +20,32 @@ bool Game::Move(std::int16_t key) {
     state.AnnounceCol = state.CursorCol;
     Announce(state.AnnounceRow, state.AnnounceCol);
   };
-  switch (key) {
-    case vk::Down:
-    case vk::Letter('K'):
+  switch (PlayCommandOf(key)) {
+    case PlayCommand::StepDown:
       step(state.CursorRow, +1, rows);
       return true;
-    case vk::Up:
-    case vk::Letter('I'):
+    case PlayCommand::StepUp:
       step(state.CursorRow, -1, rows);
       return true;
-    case vk::Right:
-    case vk::Letter('L'):
+    case PlayCommand::StepRight:
       step(state.CursorCol, +1, cols);
       return true;
-    case vk::Left:
-    case vk::Letter('J'):
+    case PlayCommand::StepLeft:
       step(state.CursorCol, -1, cols);
       return true;
-    case vk::Home:
+    case PlayCommand::FirstColumn:
       state.CursorCol = 1;
       state.AnnounceCol = 1;
       break;
-    case vk::End:
+    case PlayCommand::LastColumn:
       state.CursorCol = cols;
       state.AnnounceCol = cols;
       break;
-    case vk::PageDown:
+    case PlayCommand::LastRow:
       state.CursorRow = rows;
       state.AnnounceRow = rows;
       break;
-    case vk::PageUp:
+    case PlayCommand::FirstRow:
       state.CursorRow = 1;
       state.AnnounceRow = 1;
       break;

@@ -19,6 +19,12 @@ bool SizesFit(std::int16_t rows, std::int16_t cols) {
   return rows >= 1 && rows <= SavedGameMaxRows && cols >= 1 && cols <= SavedGameMaxCols;
 }
 
+// The sizes in range, and the cursor inside the field they make.
+bool HeadFits(const SavedGame& game) {
+  return SizesFit(game.Rows, game.Cols) && game.CursorRow >= 1 && game.CursorRow <= game.Rows &&
+         game.CursorCol >= 1 && game.CursorCol <= game.Cols;
+}
+
 // The print form of a cell value: a space or "-", the digits, a trailing space.
 void AppendCell(std::string& out, std::int16_t value) {
   out += value < 0 ? '-' : ' ';
@@ -153,20 +159,65 @@ std::optional<float> ToFloat(std::string_view text) {
   return value;
 }
 
-// One field of cell lines, row by row, columns inner, each value within [low, high].
-bool ReadField(ValueReader& in, CellGrid& grid, int rows, int cols, std::int16_t low,
-               std::int16_t high) {
+// One field of cell lines, row by row, columns inner, each value within the range.
+bool ReadField(ValueReader& in, CellGrid& grid, int rows, int cols, CellRange range) {
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= cols; ++c) {
       const auto text = in.Value();
       if (!text) return false;
       const auto value = ToInt16(*text);
-      if (!value || *value < low || *value > high || !in.LineEnd()) return false;
+      if (!value || *value < range.low || *value > range.high || !in.LineEnd()) return false;
       grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = *value;
     }
   }
   return true;
 }
+
+// Writes each field as the file holds it: the 16-bit values of line 1 each with its comma,
+// StartTime ending the line, then one cell a line.
+struct FieldWriter {
+  std::string& out;
+  int rows;
+  int cols;
+
+  void operator()(std::int16_t value) const {
+    out += std::to_string(value);
+    out += ',';
+  }
+  void operator()(float value) const {
+    out += FormatStartTime(value);
+    out += LineEnd;
+  }
+  void operator()(const CellGrid& grid, CellRange) const {
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c <= cols; ++c)
+        AppendCell(out, grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+  }
+};
+
+// Reads each field as FieldWriter writes it; after the first failure it reads nothing more.
+struct FieldReader {
+  ValueReader& in;
+  SavedGame& game;
+  bool ok = true;
+
+  void operator()(std::int16_t& value) {
+    const auto field = ok ? in.Value() : std::nullopt;
+    const auto number = field ? ToInt16(*field) : std::nullopt;
+    ok = number && in.Comma();
+    if (ok) value = *number;
+  }
+  void operator()(float& value) {
+    const auto field = ok ? in.Value() : std::nullopt;
+    const auto number = field ? ToFloat(*field) : std::nullopt;
+    ok = number && in.LineEnd();
+    if (ok) value = *number;
+  }
+  void operator()(CellGrid& grid, CellRange range) {
+    // Checked before any cell is read: the sizes bound every index and all the work.
+    ok = ok && HeadFits(game) && ReadField(in, grid, game.Rows, game.Cols, range);
+  }
+};
 
 }  // namespace
 
@@ -207,55 +258,18 @@ std::string FormatSavedGame(const SavedGame& game) {
 
   std::string out;
   out.reserve(64 + static_cast<std::size_t>(rows * cols) * 11);
-  for (std::int16_t value : {game.Rows, game.Cols, game.CursorRow, game.CursorCol, game.FlagsLeft,
-                             game.AnnounceRow, game.AnnounceCol}) {
-    out += std::to_string(value);
-    out += ',';
-  }
-  out += FormatStartTime(game.StartTime);
-  out += LineEnd;
-  for (const CellGrid* grid : {&game.Board, &game.MineMap})
-    for (int r = 1; r <= rows; ++r)
-      for (int c = 1; c <= cols; ++c)
-        AppendCell(out, (*grid)[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+  ForEachSavedGameField(FieldWriter{out, rows, cols}, game);
   return out;
 }
 
 std::optional<SavedGame> ParseSavedGame(std::string_view text) {
   ValueReader in(text);
-  std::array<std::int16_t, 7> head{};
-  for (auto& value : head) {
-    const auto field = in.Value();
-    if (!field) return std::nullopt;
-    const auto number = ToInt16(*field);
-    if (!number || !in.Comma()) return std::nullopt;
-    value = *number;
-  }
-  const auto timeText = in.Value();
-  if (!timeText) return std::nullopt;
-  const auto startTime = ToFloat(*timeText);
-  if (!startTime || !in.LineEnd()) return std::nullopt;
-
   SavedGame game;
-  game.Rows = head[0];
-  game.Cols = head[1];
-  game.CursorRow = head[2];
-  game.CursorCol = head[3];
-  game.FlagsLeft = head[4];
-  game.AnnounceRow = head[5];
-  game.AnnounceCol = head[6];
-  game.StartTime = *startTime;
-  // Checked before any cell is read: the sizes bound every index and all the work.
-  if (!SizesFit(game.Rows, game.Cols)) return std::nullopt;
-  if (game.CursorRow < 1 || game.CursorRow > game.Rows || game.CursorCol < 1 ||
-      game.CursorCol > game.Cols)
-    return std::nullopt;
-
   for (auto& row : game.Board)
     row.fill(CellEdge);
-  if (!ReadField(in, game.Board, game.Rows, game.Cols, CellClear, CellBomb)) return std::nullopt;
-  if (!ReadField(in, game.MineMap, game.Rows, game.Cols, 0, 1)) return std::nullopt;
-  if (!in.OnlyWhiteSpaceLeft()) return std::nullopt;
+  FieldReader reader{in, game};
+  ForEachSavedGameField(reader, game);
+  if (!reader.ok || !in.OnlyWhiteSpaceLeft()) return std::nullopt;
   return game;
 }
 

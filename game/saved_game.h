@@ -36,6 +36,29 @@ struct SavedGame {
   CellGrid MineMap{};
 };
 
+// The values a grid's cells may hold.
+struct CellRange {
+  std::int16_t low;
+  std::int16_t high;
+};
+
+// Every field in the order the file holds it: the writer, the reader and the copies to and from
+// the running game all walk this one list. `visit` gets the field of each of `games` (saved
+// games, or anything that names its fields as they do), and for a grid the range of its cells.
+template <typename Visit, typename... Games>
+void ForEachSavedGameField(Visit&& visit, Games&&... games) {
+  visit(games.Rows...);
+  visit(games.Cols...);
+  visit(games.CursorRow...);
+  visit(games.CursorCol...);
+  visit(games.FlagsLeft...);
+  visit(games.AnnounceRow...);
+  visit(games.AnnounceCol...);
+  visit(games.StartTime...);
+  visit(games.Board..., CellRange{CellClear, CellBomb});
+  visit(games.MineMap..., CellRange{0, 1});
+}
+
 // The exact bytes of the file. The sizes must lie within 1..11 and 1..39; cells beyond the
 // grid are never read.
 std::string FormatSavedGame(const SavedGame& game);

@@ -8,6 +8,42 @@
 
 namespace tripfield {
 
+namespace {
+
+// The running game's fields under the names the saved game gives them.
+struct RunningGameFields {
+  std::int16_t& Rows;
+  std::int16_t& Cols;
+  std::int16_t& CursorRow;
+  std::int16_t& CursorCol;
+  std::int16_t& FlagsLeft;
+  std::int16_t& AnnounceRow;
+  std::int16_t& AnnounceCol;
+  float& StartTime;
+  CellGrid& Board;
+  CellGrid& MineMap;
+};
+
+RunningGameFields FieldsOf(GameState& state) {
+  return {.Rows = state.model.size.Rows,
+          .Cols = state.model.size.Cols,
+          .CursorRow = state.CursorRow,
+          .CursorCol = state.CursorCol,
+          .FlagsLeft = state.model.size.FlagsLeft,
+          .AnnounceRow = state.AnnounceRow,
+          .AnnounceCol = state.AnnounceCol,
+          .StartTime = state.StartTime,
+          .Board = state.model.Board,
+          .MineMap = state.model.MineMap};
+}
+
+template <typename To, typename From>
+void CopySavedFields(To&& to, const From& from) {
+  ForEachSavedGameField([](auto& field, const auto& value, auto...) { field = value; }, to, from);
+}
+
+}  // namespace
+
 SaveFolders Game::SavePlaces() {
   const bool besideProgram = globals_.AppPath == NormalizeAppPath(platform_.ExecutableFolder());
   const std::string programFolder = besideProgram ? globals_.AppPath : "";
@@ -17,16 +53,7 @@ SaveFolders Game::SavePlaces() {
 
 void Game::SaveGame() {
   SavedGame saved;
-  saved.Rows = state.model.size.Rows;
-  saved.Cols = state.model.size.Cols;
-  saved.CursorRow = state.CursorRow;
-  saved.CursorCol = state.CursorCol;
-  saved.FlagsLeft = state.model.size.FlagsLeft;
-  saved.AnnounceRow = state.AnnounceRow;
-  saved.AnnounceCol = state.AnnounceCol;
-  saved.StartTime = state.StartTime;
-  saved.Board = state.model.Board;
-  saved.MineMap = state.model.MineMap;
+  CopySavedFields(saved, FieldsOf(state));
   // The new file is written beside the old one and moved over it only when complete, so a full
   // disk or a read-only file leaves the last good save whole. A save that worked says nothing;
   // one that failed must be heard, or the player would trust a save that is not there.
@@ -58,18 +85,9 @@ Game::After Game::LoadGame() {
     Play(ErrorSound);
     return After::NextKey;
   }
-  state.model.size.Rows = saved->Rows;
-  state.model.size.Cols = saved->Cols;
-  state.CursorRow = saved->CursorRow;
-  state.CursorCol = saved->CursorCol;
-  state.model.size.FlagsLeft = saved->FlagsLeft;
-  state.AnnounceRow = saved->AnnounceRow;
-  state.AnnounceCol = saved->AnnounceCol;
-  state.StartTime = saved->StartTime;
   // Beyond the loaded field the parsed grids hold edge cells and no mines, so the counts at
   // the border and the row scans stay right after loading a game of another size.
-  state.model.Board = saved->Board;
-  state.model.MineMap = saved->MineMap;
+  CopySavedFields(FieldsOf(state), *saved);
   // The file holds no mine count: the running game's would make F1 lie about the loaded one.
   std::int16_t mines = 0;
   for (const auto& row : state.model.MineMap)

@@ -1,20 +1,11 @@
 #include "sound/file_lookup.h"
 
+#include "platform/ascii_case.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace tripfield {
-
-namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-}  // namespace
 
 FileLookup::Listing FileLookup::Read(const std::string& folder) {
   Listing listing;
@@ -22,15 +13,15 @@ FileLookup::Listing FileLookup::Read(const std::string& folder) {
   for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end;
        !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
-    listing.byLowerName.emplace(Lower(name), name);
+    listing.byLowerName.emplace(AsciiLowercase(name), name);
   }
   return listing;
 }
 
 const std::string* FileLookup::Match(const Listing& listing, const std::string& name) {
-  auto [first, last] = listing.byLowerName.equal_range(Lower(name));
+  auto [first, last] = listing.byLowerName.equal_range(AsciiLowercase(name));
   if (first == last) return nullptr;
-  // Of names that differ only in case, the exact one wins, else the first in sorted order.
+  // Of names that differ only in case, the exact one wins, else the first the folder listed.
   for (auto it = first; it != last; ++it) {
     if (it->second == name) return &it->second;
   }

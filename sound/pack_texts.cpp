@@ -1,21 +1,13 @@
 #include "sound/pack_texts.h"
 
+#include "platform/ascii_case.h"
 #include "platform/file_replace.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace tripfield {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
@@ -90,7 +82,7 @@ const PackTextLookup::Folder& PackTextLookup::FolderOf(const std::filesystem::pa
   Folder entries;
   if (auto content = ReadWholeFile(folder / PackTextsFileName, MaxTextsBytes)) {
     for (PackText& entry : ParsePackTexts(*content)) {
-      std::string key = Lower(entry.name);
+      std::string key = AsciiLowercase(entry.name);
       entries[key] = std::move(entry);
     }
   }
@@ -99,7 +91,7 @@ const PackTextLookup::Folder& PackTextLookup::FolderOf(const std::filesystem::pa
 
 std::optional<std::string> PackTextLookup::TextOf(const std::filesystem::path& path) {
   const Folder& folder = FolderOf(path.parent_path());
-  auto entry = folder.find(Lower(path.filename().string()));
+  auto entry = folder.find(AsciiLowercase(path.filename().string()));
   if (entry == folder.end()) return std::nullopt;
 
   auto bytes = ReadWholeFile(path, MaxRecordingBytes);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ascii_case.h"
 #include "sound/ds_flags.h"
 #include "sound/form1.h"
 #include "sound/wildcard_name.h"
@@ -8,13 +9,6 @@
 namespace tripfield {
 
 namespace {
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 bool IsBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
@@ -53,7 +47,7 @@ std::int16_t Form1::PlaySound(const std::string& waveFileIn, std::int16_t Volume
     return 0;
   }
   if (wildcard.kind == WildcardName::Kind::Variants) name = wildcard.Variant(platform_.Rnd());
-  name = Upper(name);
+  name = AsciiUppercase(name);
 
   const bool want3D = (DSFlags & Flag3D) != 0;
   const std::int16_t limit = state.SlotLimit;

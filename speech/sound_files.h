@@ -3,11 +3,13 @@
 // Every sound file name the game can ask for, spelled as the game asks for it. The game matches
 // names without regard to case, so two names that differ only in case ("wunknown.wav" and
 // "wUnknown.wav") are one recording: PackSoundFiles lists each recording once.
-// Header-only and standard library only, so that the game and the tools share one list.
+// Header-only, so that the game and the tools share one list.
 
 #include <array>
 #include <cstddef>
 #include <string_view>
+
+#include "platform/ascii_case.h"
 
 namespace tripfield {
 
@@ -76,17 +78,9 @@ constexpr std::string_view NumberSound(int v) {
                  : NumberSounds[static_cast<std::size_t>(20 + v / 10 - 3)];
 }
 
-// ASCII case folding, as the game's file lookup does it.
+// Two names of one recording, as the game's file lookup matches them.
 constexpr bool SameSoundFileName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
+  return EqualsIgnoringAsciiCase(a, b);
 }
 
 namespace sound_files_detail {

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/key_codes.h"
+#include "speech/list_keys.h"
 #include "speech/sound_files.h"
 #include "speech/speaker.h"
 
@@ -42,26 +43,17 @@ void Speaker::SoundLegend() {
   present();
   for (;;) {
     WaitForKeyDiscarding();
-    switch (globals_.LastKeyCode) {
-      case vk::Down:
-      case vk::Right:
-      case vk::Letter('K'):
-      case vk::Letter('L'):
-        entry = std::min(entry + 1, static_cast<int>(Legend.size()));
-        break;
-      case vk::Letter('J'):
-      case vk::Letter('I'):
-      case vk::Left:
-      case vk::Up:
-        entry = std::max(entry - 1, 1);
-        break;
-      case vk::Enter:
-      case vk::Escape:
-        globals_.LastKeyCode = 0;
-        return;
-      default:
-        Play(ErrorSound);
-        break;
+    const ListKey does = ListKeyOf(globals_.LastKeyCode);
+    if (does == ListKey::Choose || globals_.LastKeyCode == vk::Escape) {
+      globals_.LastKeyCode = 0;
+      return;
+    }
+    if (does == ListKey::Next) {
+      entry = std::min(entry + 1, static_cast<int>(Legend.size()));
+    } else if (does == ListKey::Previous) {
+      entry = std::max(entry - 1, 1);
+    } else {
+      Play(ErrorSound);
     }
     present();
   }

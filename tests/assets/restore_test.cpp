@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,6 +11,7 @@
 
 #include "assets/encoder.h"
 #include "assets/masked_format.h"
+#include "platform/ascii_case.h"
 #include "platform/simulated_platform.h"
 #include "platform/virtual_clock.h"
 #include "test_folder.h"
@@ -215,10 +215,7 @@ TEST(Restore, LeavesAloneWhatIsThereInAnyLetterCaseUnlessToldToReplaceIt) {
   EXPECT_TRUE(replaced.kept.empty());
   EXPECT_EQ(replaced.files.size(), 4u);
   for (const char* name : {"A.WAV", "B.WAV", "C.WAV", "MENU1.WAV"}) {
-    std::string source = name;
-    std::transform(source.begin(), source.end(), source.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    EXPECT_EQ(out.Read(name), sources.at(source)) << name;
+    EXPECT_EQ(out.Read(name), sources.at(AsciiLowercase(name))) << name;
   }
   EXPECT_FALSE(fs::is_symlink(out.Path() / "C.WAV"));
   EXPECT_FALSE(out.Exists("nowhere"));

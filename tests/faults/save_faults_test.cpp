@@ -23,6 +23,7 @@
 #include "platform/file_replace.h"
 #include "platform/key_codes.h"
 #include "speech/sound_files.h"
+#include "tests/support/fresh_saved_game.h"
 #include "tests/support/game_scenario.h"
 
 namespace tripfield::testing {
@@ -34,20 +35,13 @@ constexpr uid_t Nobody = 65534;
 
 // A medium game in progress, saved before: the test's "nothing lost".
 std::string PreviousSave() {
-  SavedGame game;
-  game.Rows = 11;
-  game.Cols = 15;
+  SavedGame game = FreshSavedGame(11, 15);
   game.CursorRow = game.AnnounceRow = 3;
   game.CursorCol = game.AnnounceCol = 5;
-  game.FlagsLeft = 26;
   game.StartTime = 754.5f;
-  for (auto& row : game.Board)
-    row.fill(CellEdge);
   for (int r = 1; r <= 11; ++r) {
-    for (int c = 1; c <= 15; ++c) {
-      game.Board[std::size_t(r)][std::size_t(c)] = CellUnknown;
+    for (int c = 1; c <= 15; ++c)
       game.MineMap[std::size_t(r)][std::size_t(c)] = (r * 15 + c) % 6 == 0;
-    }
   }
   int mines = 0;
   for (const auto& row : game.MineMap) {

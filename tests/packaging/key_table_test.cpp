@@ -2,12 +2,171 @@
 
 #include <gtest/gtest.h>
 
+#include <compare>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "game/play_keys.h"
+#include "platform/key_codes.h"
+#include "speech/list_keys.h"
 
 namespace tripfield {
 namespace {
+
+std::string Readme() {
+  std::ifstream in(TRIPFIELD_README, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A key as a table row names it, with Ctrl when the row asks for Ctrl.
+struct Chord {
+  std::int16_t shift;
+  std::int16_t key;
+  auto operator<=>(const Chord&) const = default;
+};
+
+std::vector<std::int16_t> Run(std::int16_t (*key)(int), int first, int last) {
+  std::vector<std::int16_t> keys;
+  for (int n = first; n <= last; ++n)
+    keys.push_back(key(n));
+  return keys;
+}
+
+// The README's words for keys, besides the letters and F1 to F24.
+const std::map<std::string, std::vector<std::int16_t>>& KeyWords() {
+  const std::vector<std::int16_t> arrows{vk::Up, vk::Down, vk::Left, vk::Right};
+  static const std::map<std::string, std::vector<std::int16_t>> words{
+      {"Enter", {vk::Enter}},
+      {"Space", {vk::Space}},
+      {"Escape", {vk::Escape}},
+      {"Alt", {vk::Alt}},
+      {"Home", {vk::Home}},
+      {"End", {vk::End}},
+      {"Page Up", {vk::PageUp}},
+      {"Page Down", {vk::PageDown}},
+      {"Up", {vk::Up}},
+      {"Down", {vk::Down}},
+      {"Left", {vk::Left}},
+      {"Right", {vk::Right}},
+      {"comma", {vk::Comma}},
+      {"arrows", arrows},
+      {"arrow", arrows},
+      // "Ctrl + arrow or letter": the letters that move.
+      {"letter", {vk::Letter('I'), vk::Letter('J'), vk::Letter('K'), vk::Letter('L')}},
+      {"digits 1 to 9", Run(vk::Digit, 1, 9)},
+      {"the keypad", Run(vk::Numpad, 1, 9)},
+  };
+  return words;
+}
+
+std::optional<std::vector<std::int16_t>> KeysNamed(const std::string& word) {
+  if (word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z') return {{vk::Letter(word[0])}};
+  if (word.size() >= 2 && word.size() <= 3 && word[0] == 'F' &&
+      word.find_first_not_of("0123456789", 1) == std::string::npos) {
+    const int n = std::stoi(word.substr(1));
+    if (n >= 1 && n <= 24) return {{vk::Function(n)}};
+  }
+  const auto found = KeyWords().find(word);
+  if (found == KeyWords().end()) return std::nullopt;
+  return found->second;
+}
+
+std::string ChordName(Chord chord) {
+  std::string name = chord.shift == CtrlBit ? "Ctrl + " : "";
+  const int key = chord.key;
+  if (key >= vk::Letter('A') && key <= vk::Letter('Z')) {
+    name += static_cast<char>(key);
+  } else if (key >= vk::Function(1) && key <= vk::Function(24)) {
+    name += "F" + std::to_string(key - vk::F1 + 1);
+  } else if (key >= vk::Digit0 && key <= vk::Digit(9)) {
+    name += "digit " + std::to_string(key - vk::Digit0);
+  } else if (key >= vk::Numpad0 && key <= vk::Numpad(9)) {
+    name += "keypad " + std::to_string(key - vk::Numpad0);
+  } else {
+    for (const auto& [word, keys] : KeyWords()) {
+      if (keys == std::vector<std::int16_t>{chord.key}) name += word;
+    }
+  }
+  return name + " (" + std::to_string(key) + ")";
+}
+
+// The keys of a row's key cell, as "Home, End", "Q or Escape", "arrows, or I (up), K (down)" or
+// "Ctrl + arrow or letter" name them.
+std::set<Chord> RowKeys(std::string cell) {
+  for (std::size_t open; (open = cell.find('(')) != std::string::npos;)
+    cell.erase(open, cell.find(')', open) + 1 - open);
+  std::int16_t shift = 0;
+  if (cell.starts_with("Ctrl + ")) {
+    shift = CtrlBit;
+    cell.erase(0, 7);
+  }
+  for (std::size_t at; (at = cell.find(" or ")) != std::string::npos;)
+    cell.replace(at, 4, ",");
+  std::set<Chord> chords;
+  std::istringstream words(cell);
+  for (std::string word; std::getline(words, word, ',');) {
+    word.erase(0, word.find_first_not_of(' '));
+    word.erase(word.find_last_not_of(' ') + 1);
+    if (word.empty()) continue;
+    const auto keys = KeysNamed(word);
+    if (!keys) ADD_FAILURE() << "the README names a key this test cannot read: \"" << word << "\"";
+    for (std::int16_t key : keys.value_or(std::vector<std::int16_t>{}))
+      chords.insert({shift, key});
+  }
+  return chords;
+}
+
+std::set<Chord> MainMenuKeys() {
+  std::set<Chord> keys;
+  for (const ListKeyRow& row : ListKeys)
+    keys.insert({0, row.key});
+  return keys;
+}
+
+std::set<Chord> PlayLoopKeys() {
+  // Every wait for a sound is cut short by Alt, the play loop's too.
+  std::set<Chord> keys{{0, vk::Alt}};
+  for (const PlayKey& row : PlayKeys) {
+    keys.insert({0, row.key});
+    // Ctrl alone turns a one-cell step into a jump to the edge.
+    if (row.command == PlayCommand::StepDown || row.command == PlayCommand::StepUp ||
+        row.command == PlayCommand::StepRight || row.command == PlayCommand::StepLeft)
+      keys.insert({CtrlBit, row.key});
+  }
+  return keys;
+}
+
+void ExpectSameKeys(const std::string& where, const std::map<Chord, std::string>& readme,
+                    const std::set<Chord>& code) {
+  EXPECT_FALSE(readme.empty()) << "no README table for " << where;
+  for (const auto& [chord, title] : readme)
+    EXPECT_TRUE(code.contains(chord))
+        << "the README's table \"" << title << "\" names " << ChordName(chord) << ", which "
+        << where << " does not act on";
+  for (const Chord& chord : code)
+    EXPECT_TRUE(readme.contains(chord))
+        << where << " acts on " << ChordName(chord) << ", which no README table names";
+}
+
+// The player learns the keys from the README: every key its tables name must do what they say
+// somewhere, and every key the game acts on must be in them.
+TEST(KeyTable, TheReadmesTablesNameExactlyTheKeysTheGameActsOn) {
+  std::map<Chord, std::string> menu;
+  std::map<Chord, std::string> play;
+  for (const KeyTableRow& row : KeyTableRows(Readme())) {
+    for (const Chord& chord : RowKeys(row.keys))
+      (row.title == "Main menu" ? menu : play).emplace(chord, row.title);
+  }
+  ExpectSameKeys("the main menu", menu, MainMenuKeys());
+  ExpectSameKeys("the play loop", play, PlayLoopKeys());
+}
 
 TEST(KeyTable, EveryRowAndTitleOfTheKeysSectionBecomesManPageText) {
   const std::string readme =
@@ -40,10 +199,7 @@ TEST(KeyTable, TextIsSafeForRoff) {
 // The page is made from the README at build time; this holds the README to a form the page
 // can be made from: every table row of its keys becomes one entry.
 TEST(KeyTable, TheReadmesKeysMakeAPageWithEveryRow) {
-  std::ifstream in(TRIPFIELD_README, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string readme = text.str();
+  const std::string readme = Readme();
   const auto page = KeysAsManPage(readme);
   ASSERT_TRUE(page);
   const std::size_t start = readme.find("## Keys");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/saved_game.h"
+#include "tests/support/fresh_saved_game.h"
 
 namespace tripfield {
 namespace {
@@ -18,25 +19,8 @@ std::size_t CountLines(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// A new game's board of the given size: every field cell unknown, the ring and beyond edge.
-SavedGame FreshGame(std::int16_t rows, std::int16_t cols) {
-  SavedGame game;
-  game.Rows = rows;
-  game.Cols = cols;
-  game.CursorRow = 1;
-  game.CursorCol = 1;
-  game.AnnounceRow = 1;
-  game.AnnounceCol = 1;
-  for (auto& row : game.Board)
-    row.fill(CellEdge);
-  for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c <= cols; ++c)
-      game.Board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = CellUnknown;
-  return game;
-}
-
 TEST(SavedGameFormat, SmallGameByteForByte) {
-  SavedGame game = FreshGame(2, 3);
+  SavedGame game = testing::FreshSavedGame(2, 3);
   game.CursorRow = 2;
   game.CursorCol = 3;
   game.FlagsLeft = -1;
@@ -62,7 +46,7 @@ TEST(SavedGameFormat, CellLinesInPrintForm) {
   } rows[] = {{0, " 0 \r\n"},   {10, " 10 \r\n"},        {-1, "-1 \r\n"},
               {12, " 12 \r\n"}, {-32768, "-32768 \r\n"}, {32767, " 32767 \r\n"}};
   for (const auto& row : rows) {
-    SavedGame game = FreshGame(1, 1);
+    SavedGame game = testing::FreshSavedGame(1, 1);
     game.Board[1][1] = row.value;
     const std::string text = FormatSavedGame(game);
     const std::string board = text.substr(text.find('\n') + 1);
@@ -72,7 +56,7 @@ TEST(SavedGameFormat, CellLinesInPrintForm) {
 
 TEST(SavedGameFormat, LinesOfTheThreeBoards) {
   // The 8 x 8 game saved with the cursor on row 3, column 5, one flag placed there.
-  SavedGame small = FreshGame(8, 8);
+  SavedGame small = testing::FreshSavedGame(8, 8);
   small.CursorRow = small.AnnounceRow = 3;
   small.CursorCol = small.AnnounceCol = 5;
   small.FlagsLeft = 9;
@@ -94,8 +78,8 @@ TEST(SavedGameFormat, LinesOfTheThreeBoards) {
     at = text.find('\n', at) + 1;
   EXPECT_EQ(text.substr(at, 5), " 1 \r\n");
 
-  EXPECT_EQ(CountLines(FormatSavedGame(FreshGame(11, 15))), 1u + 2 * 165);
-  EXPECT_EQ(CountLines(FormatSavedGame(FreshGame(11, 39))), 859u);
+  EXPECT_EQ(CountLines(FormatSavedGame(testing::FreshSavedGame(11, 15))), 1u + 2 * 165);
+  EXPECT_EQ(CountLines(FormatSavedGame(testing::FreshSavedGame(11, 39))), 859u);
 }
 
 TEST(SavedGameFormat, StartTimeInShortestFormOfSevenDigits) {
@@ -134,7 +118,7 @@ TEST(SavedGameFormat, StartTimeInShortestFormOfSevenDigits) {
 // 7 significant digits that a load reads back to the same value whenever 7 digits can carry
 // it, and otherwise to a value within the rounding of the seventh digit.
 TEST(SavedGameFormat, StartTimeReadsBackOverTheWholeRange) {
-  SavedGame game = FreshGame(1, 1);
+  SavedGame game = testing::FreshSavedGame(1, 1);
   std::uint32_t checked = 0;
   for (std::uint64_t bits = 1; bits < 0x7f800000u; bits += 40009u) {
     for (const float value : {std::bit_cast<float>(static_cast<std::uint32_t>(bits)),

@@ -8,6 +8,7 @@
 #include "game/saved_game.h"
 #include "platform/key_codes.h"
 #include "tests/soak/invariants.h"
+#include "tests/support/fresh_saved_game.h"
 #include "tests/support/game_scenario.h"
 
 namespace tripfield::testing {
@@ -18,19 +19,10 @@ namespace {
 // the loaded game had already revealed; their counts then lie.
 TEST(SoakFound, AGameLoadedBeforeTheFirstRevealKeepsItsCountsTrue) {
   // 8 x 8: (1, 1) is revealed as 1, for the mine at (1, 2) under the cursor; one more mine.
-  SavedGame saved;
-  saved.Rows = 8;
-  saved.Cols = 8;
-  saved.CursorRow = saved.AnnounceRow = 1;
+  SavedGame saved = FreshSavedGame(8, 8);
   saved.CursorCol = saved.AnnounceCol = 2;
   saved.FlagsLeft = 2;
   saved.StartTime = 36000;
-  for (auto& row : saved.Board)
-    row.fill(CellEdge);
-  for (int r = 1; r <= 8; ++r) {
-    for (int c = 1; c <= 8; ++c)
-      saved.Board[std::size_t(r)][std::size_t(c)] = CellUnknown;
-  }
   saved.Board[1][1] = 1;
   saved.MineMap[1][2] = 1;
   saved.MineMap[8][8] = 1;

@@ -19,6 +19,16 @@ TEST_F(OpenSoundTest, FindsTheFileWithoutRegardToCaseAndIgnoresEverythingFromASl
   EXPECT_TRUE(platform.Messages().empty());
 }
 
+TEST_F(OpenSoundTest, OfNamesThatDifferOnlyInCaseTheExactOneWins) {
+  // One of the two comes first in the folder's listing, so each must be asked for.
+  for (const char* name : {"menu1.wav", "MENU1.WAV"})
+    testing::WriteTone(folder.Path() / name, {.seconds = 0.25});
+  for (const char* name : {"menu1.wav", "MENU1.WAV"}) {
+    EXPECT_EQ(form1.OpenSound(5, name, 0), 1) << name;
+    EXPECT_EQ(device.View(Buffer(5))->path, (folder.Path() / name).string());
+  }
+}
+
 TEST_F(OpenSoundTest, FailuresShowTheNameAsGivenAndLeaveTheSlotEmpty) {
   ASSERT_EQ(form1.OpenSound(6, "beep.wav", 0), 1);
   std::filesystem::create_directory(folder.Path() / "sub");

@@ -1,6 +1,6 @@
 #include "tools/manpage/key_table.h"
 
-#include <vector>
+#include <cstddef>
 
 namespace tripfield {
 
@@ -45,6 +45,28 @@ bool IsRule(const std::vector<std::string_view>& cells) {
   return true;
 }
 
+bool IsKeyRow(const std::vector<std::string_view>& cells) {
+  return cells.size() == 2 && !IsRule(cells) && !(cells[0] == "Key" && cells[1] == "Does");
+}
+
+// The lines of the "## Keys" section, up to the next "## " heading; nothing when it is missing.
+std::optional<std::vector<std::string_view>> KeysSection(std::string_view readme) {
+  const std::vector<std::string_view> lines = Lines(readme);
+  std::size_t line = 0;
+  while (line < lines.size() && Trim(lines[line]) != "## Keys")
+    ++line;
+  if (line == lines.size()) return std::nullopt;
+  std::size_t end = ++line;
+  while (end < lines.size() && !lines[end].starts_with("## "))
+    ++end;
+  return std::vector<std::string_view>(lines.begin() + static_cast<std::ptrdiff_t>(line),
+                                       lines.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+bool IsTitle(std::string_view text) {
+  return text.starts_with("**") && text.find("**", 2) != std::string_view::npos;
+}
+
 }  // namespace
 
 std::string RoffText(std::string_view markdown) {
@@ -71,30 +93,39 @@ std::string RoffText(std::string_view markdown) {
 }
 
 std::optional<std::string> KeysAsManPage(std::string_view readme) {
-  const std::vector<std::string_view> lines = Lines(readme);
-  std::size_t line = 0;
-  while (line < lines.size() && Trim(lines[line]) != "## Keys")
-    ++line;
-  if (line == lines.size()) return std::nullopt;
+  const auto section = KeysSection(readme);
+  if (!section) return std::nullopt;
   std::string out;
-  for (++line; line < lines.size() && !lines[line].starts_with("## "); ++line) {
-    const std::string_view text = Trim(lines[line]);
+  for (std::string_view line : *section) {
+    const std::string_view text = Trim(line);
     const std::vector<std::string_view> cells = Cells(text);
     if (text.empty()) {
       out += ".PP\n";
-    } else if (text.starts_with("**") && text.find("**", 2) != std::string_view::npos) {
+    } else if (IsTitle(text)) {
       const std::size_t end = text.find("**", 2);
       out += ".SS \"" + RoffText(text.substr(2, end - 2)) + "\"\n";
       if (const std::string_view rest = Trim(text.substr(end + 2)); !rest.empty())
         out += RoffText(rest) + "\n";
     } else if (cells.size() == 2) {
-      if (IsRule(cells) || (cells[0] == "Key" && cells[1] == "Does")) continue;
+      if (!IsKeyRow(cells)) continue;
       out += ".TP\n\\fB" + RoffText(cells[0]) + "\\fR\n" + RoffText(cells[1]) + "\n";
     } else {
       out += RoffText(text) + "\n";
     }
   }
   return out;
+}
+
+std::vector<KeyTableRow> KeyTableRows(std::string_view readme) {
+  std::vector<KeyTableRow> rows;
+  std::string title;
+  for (std::string_view line : KeysSection(readme).value_or(std::vector<std::string_view>())) {
+    const std::string_view text = Trim(line);
+    if (IsTitle(text)) title = text.substr(2, text.find("**", 2) - 2);
+    if (const auto cells = Cells(text); IsKeyRow(cells))
+      rows.push_back({title, std::string(cells[0]), std::string(cells[1])});
+  }
+  return rows;
 }
 
 }  // namespace tripfield

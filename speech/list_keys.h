@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/key_codes.h"
+
+namespace tripfield {
+
+// What a key does in a spoken list: the main menu, the sound legend and the quit question.
+enum class ListKey { None, Next, Previous, Choose };
+
+struct ListKeyRow {
+  std::int16_t key;
+  ListKey does;
+};
+
+// The arrows and the letters laid out as arrows step through a list; Enter takes the item
+// heard. Each list answers every other key in its own way.
+inline constexpr std::array<ListKeyRow, 9> ListKeys{{
+    {vk::Down, ListKey::Next},
+    {vk::Right, ListKey::Next},
+    {vk::Letter('K'), ListKey::Next},
+    {vk::Letter('L'), ListKey::Next},
+    {vk::Up, ListKey::Previous},
+    {vk::Left, ListKey::Previous},
+    {vk::Letter('I'), ListKey::Previous},
+    {vk::Letter('J'), ListKey::Previous},
+    {vk::Enter, ListKey::Choose},
+}};
+
+constexpr ListKey ListKeyOf(std::int16_t key) {
+  for (const ListKeyRow& row : ListKeys) {
+    if (row.key == key) return row.does;
+  }
+  return ListKey::None;
+}
+
+}  // namespace tripfield
