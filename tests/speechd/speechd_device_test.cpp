@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -22,18 +23,29 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
+// A daemon of the test's own on a loaded machine may take longer than a player's to answer.
+SpeechdVoice::Options Patient() {
+  SpeechdVoice::Options options;
+  options.timing.connect = std::chrono::seconds(10);
+  options.timing.reply = std::chrono::seconds(10);
+  return options;
+}
+
 // The engine and the game's voice on the simulated world, with speech-dispatcher in front of
 // its device. The folder holds three of the pack's words, an effect, and a word the player
 // replaced with a recording of their own.
 class SpokenWorld : public testing::SimulatedWorld, private WindowEvents {
  public:
   explicit SpokenWorld(const testing::SpeechdDaemon& daemon) {
-    Sounds({"one.wav", "two.wav", "three.wav", "own.wav", "bump.wav", "1nm.wav", "nm100.wav",
-            "wand.wav", "20nm.wav", "5nm.wav"},
-           0.2);
+    const std::initializer_list<std::string> words = {
+        "one.wav", "two.wav",  "three.wav", "1nm.wav",      "nm100.wav",    "wand.wav", "20nm.wav",
+        "5nm.wav", "30nm.wav", "8nm.wav",   "wminutes.wav", "wseconds.wav", "wzero.wav"};
+    Sounds(words, 0.2);
+    Sounds({"own.wav", "bump.wav"}, 0.2);
     std::vector<PackText> texts;
-    for (const char* name : {"one.wav", "two.wav", "three.wav", "1nm.wav", "nm100.wav", "wand.wav",
-                             "20nm.wav", "5nm.wav", "own.wav"}) {
+    std::vector<std::string> named(words);
+    named.push_back("own.wav");
+    for (const std::string& name : named) {
       auto bytes = ReadWholeFile(folder.Path() / name, 1 << 20);
       texts.push_back({name, HashRecording(*bytes), std::string("word ") + name});
     }
@@ -46,7 +58,7 @@ class SpokenWorld : public testing::SimulatedWorld, private WindowEvents {
     platform.OnPump([](int) { std::this_thread::sleep_for(std::chrono::microseconds(500)); });
     daemon.Use();
     std::string error;
-    auto voice = SpeechdVoice::Open(error);
+    auto voice = SpeechdVoice::Open(Patient(), error);
     EXPECT_TRUE(voice) << error;
     spoken = std::make_unique<SpeechdDevice>(device, std::move(voice));
     form1 = std::make_unique<Form1>(platform, *spoken, globals);
@@ -122,23 +134,46 @@ TEST_F(SpeechdDeviceTest, AWaitedWordReturnsWhenTheDaemonReportsItsEnd) {
   EXPECT_THAT(daemon.SpokenTexts(), ElementsAre("word one.wav"));
 }
 
-TEST_F(SpeechdDeviceTest, ANumberSpokenInPiecesKeepsItsOrder) {
-  world.speaker->SpeakNumber(125);
-  EXPECT_THAT(daemon.SpokenTexts(), ElementsAre("word 1nm.wav", "word nm100.wav", "word wand.wav",
-                                                "word 20nm.wav", "word 5nm.wav"));
+TEST_F(SpeechdDeviceTest, ANumberOrATimeIsOneMessageWaitedForAsOne) {
+  const struct {
+    std::function<void(Speaker&)> say;
+    std::string message;
+  } rows[] = {
+      {[](Speaker& s) { s.SpeakNumber(125); },
+       "word 1nm.wav word nm100.wav word wand.wav word 20nm.wav word 5nm.wav"},
+      {[](Speaker& s) { s.SpeakTime(38); },
+       "word wzero.wav word wminutes.wav word 30nm.wav word 8nm.wav word wseconds.wav"},
+  };
+  for (const auto& row : rows) {
+    testing::SpeechdDaemon fresh;
+    ASSERT_TRUE(fresh.Ok()) << fresh.Errors();
+    SpokenWorld here(fresh);
+    fresh.Hold();
+    std::atomic<bool> released = false;
+    std::thread ender([&] {
+      fresh.WaitForSpoken(1, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      released = true;
+      fresh.Release();
+    });
+    row.say(*here.speaker);
+    const bool returnedAfterTheEnd = released;
+    ender.join();
+    EXPECT_TRUE(returnedAfterTheEnd) << row.message;
+    EXPECT_THAT(fresh.SpokenTexts(), ElementsAre(row.message));
+    EXPECT_THAT(here.PlayedFromFiles(), ::testing::IsEmpty());
+  }
 }
 
-TEST_F(SpeechdDeviceTest, AStoppedWordIsCancelledAndTheQueueGoesOn) {
+TEST_F(SpeechdDeviceTest, AStoppedWordIsNeverSentOrCancelledAloneAndTheQueueGoesOn) {
   // Rows: which of three words queued in a row is deleted, as a menu move deletes its item,
   // and what is then heard. The first is being spoken, the others wait.
   const struct {
     int deleted;
-    std::vector<std::string> afterwards;  // the words begun after the deletion
+    std::vector<std::string> afterwards;  // the words begun after the first
   } cases[] = {
       {0, {"word two.wav", "word three.wav"}},
-      // The daemon cancels a connection's messages only all at once: the word being spoken is
-      // said again before the queue goes on.
-      {1, {"word one.wav", "word three.wav"}},
+      {1, {"word three.wav"}},
   };
   for (const auto& c : cases) {
     testing::SpeechdDaemon fresh;
@@ -149,14 +184,11 @@ TEST_F(SpeechdDeviceTest, AStoppedWordIsCancelledAndTheQueueGoesOn) {
                             here.speaker->Play("three.wav")};
     ASSERT_TRUE(fresh.WaitForSpoken(1, 10));
     here.form1->DeleteSound(slots[c.deleted]);  // clears the slot number it is given
-    // The daemon's cancel took the whole queue; the words not deleted are still to be heard.
     for (std::int16_t slot : slots) {
       if (slot != 0) {
         EXPECT_TRUE(here.form1->IsPlaying(slot)) << c.deleted << " slot " << slot;
       }
     }
-    // Nothing more is spoken while the first word holds, unless it was cancelled.
-    ASSERT_TRUE(fresh.WaitForSpoken(2, 10)) << c.deleted;
     fresh.Release();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (here.form1->IsPlaying(slots[2]) && std::chrono::steady_clock::now() < deadline)

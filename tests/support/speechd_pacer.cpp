@@ -81,7 +81,11 @@ SpeechdPacer::SpeechdPacer(VirtualClock& clock, SimulatedDevice& device, Recorde
     return;
   }
   std::string error;
-  auto voice = SpeechdVoice::Open(error);
+  // A loaded machine may keep the daemon's answers longer than a player's would take.
+  SpeechdVoice::Options options;
+  options.timing.connect = std::chrono::seconds(10);
+  options.timing.reply = std::chrono::seconds(10);
+  auto voice = SpeechdVoice::Open(options, error);
   if (!voice) {
     ADD_FAILURE() << "speech-dispatcher cannot be reached: " << error;
     return;
