@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <libspeechd.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <thread>
 #include <utility>
+
+#include "sound/speechd_knock.h"
 
 namespace tripfield {
 
@@ -88,6 +91,15 @@ bool SpeechdLink::Calling(std::unique_lock<std::mutex>& lock, Call call) {
 }
 
 bool SpeechdLink::Connect() {
+  const DaemonKnock knock = KnockOnDaemon(started_ + timing_.connect, [this] {
+    std::lock_guard lock(mutex_);
+    return closing_ || state_ == State::Lost;
+  });
+  if (knock == DaemonKnock::Silent) {
+    std::lock_guard lock(mutex_);
+    LoseLocked("no answer within " + SecondsText(timing_.connect));
+    return false;
+  }
   char* reason = nullptr;
   SPDConnection* connection =
       spd_open2("tripfield", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &reason);
@@ -371,6 +383,9 @@ void SpeechdLink::LoseLocked(const std::string& why) {
   if (state_ == State::Lost) return;
   state_ = State::Lost;
   if (error_.empty()) error_ = why;
+  // A call waiting for an answer that will not come, and the library's reading thread, end
+  // when the socket does; the descriptor itself stays open until the link goes.
+  if (hangupWatch_ >= 0) ::shutdown(hangupWatch_, SHUT_RDWR);
   queue_.clear();
   sent_.reset();
   early_.clear();

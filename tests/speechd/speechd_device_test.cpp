@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/file_replace.h"
@@ -14,6 +16,7 @@
 #include "sound/pack_texts.h"
 #include "sound/speechd_device.h"
 #include "speech/speaker.h"
+#include "tests/speechd/silent_socket.h"
 #include "tests/speechd/speechd_daemon.h"
 #include "tests/support/simulated_world.h"
 
@@ -274,19 +277,49 @@ TEST(SpeechdDeviceEspeakNg, WordsBeginInOrderAndAWaitedWordReturnsOnItsEnd) {
   }
 }
 
-TEST(SpeechdDeviceOpen, WithoutADaemonSaysSoOnceAndGivesNoDevice) {
+TEST(SpeechdDeviceOpen, WithoutAnAnsweringDaemonSaysSoOnceInTimeAndGivesNoDevice) {
+  using std::chrono::milliseconds;
   testing::TempFolder folder;
-  setenv("SPEECHD_ADDRESS", ("unix_socket:" + (folder.Path() / "none.sock").string()).c_str(), 1);
-  setenv("SPEECHD_CMD", "/bin/false", 1);  // nor may the library start one
-  VirtualClock clock;
-  SimulatedDevice inner(clock);
-  ::testing::internal::CaptureStderr();
-  auto device = SpeechdDevice::Open(inner);
-  const std::string output = ::testing::internal::GetCapturedStderr();
+  testing::SilentSocket silent;
+  ASSERT_TRUE(silent.Ok());
+  const struct {
+    const char* name;
+    std::string address;
+    std::optional<milliseconds> stopAfter;  // when the program is asked to end
+    const char* why;                        // in the line; none when nothing is said
+  } rows[] = {
+      {"no socket", "unix_socket:" + (folder.Path() / "none.sock").string(), {}, "connect"},
+      {"a socket that never answers", silent.Address(), {}, "no answer within 1.0 s"},
+      {"ended while it waits", silent.Address(), milliseconds(100), nullptr},
+  };
+  setenv("SPEECHD_CMD", "/bin/false", 1);  // nor may the library start a daemon
+  for (const auto& row : rows) {
+    setenv("SPEECHD_ADDRESS", row.address.c_str(), 1);
+    VirtualClock clock;
+    SimulatedDevice inner(clock);
+    SpeechdVoice::Options options;
+    const auto start = std::chrono::steady_clock::now();
+    if (row.stopAfter) {
+      options.stop = [&] { return std::chrono::steady_clock::now() - start >= *row.stopAfter; };
+    }
+    ::testing::internal::CaptureStderr();
+    auto device = SpeechdDevice::Open(inner, options);
+    const std::string output = ::testing::internal::GetCapturedStderr();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s: no device after %.3f s\n", row.name, seconds);
+    EXPECT_EQ(device, nullptr) << row.name;
+    EXPECT_LT(seconds, 5.0) << row.name;  // the deadline is 1 s; a hang is what this catches
+    if (row.why == nullptr) {
+      EXPECT_EQ(output, "") << row.name;
+      continue;
+    }
+    EXPECT_THAT(output, ::testing::StartsWith("tripfield: speech-dispatcher cannot be reached"))
+        << row.name;
+    EXPECT_THAT(output, ::testing::HasSubstr(row.why)) << row.name;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  }
   unsetenv("SPEECHD_CMD");
-  EXPECT_EQ(device, nullptr);
-  EXPECT_THAT(output, ::testing::StartsWith("tripfield: speech-dispatcher cannot be reached"));
-  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
 }
 
 }  // namespace
