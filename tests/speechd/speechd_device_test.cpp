@@ -39,7 +39,8 @@ SpeechdVoice::Options Patient() {
 // replaced with a recording of their own.
 class SpokenWorld : public testing::SimulatedWorld, private WindowEvents {
  public:
-  explicit SpokenWorld(const testing::SpeechdDaemon& daemon) {
+  explicit SpokenWorld(const testing::SpeechdDaemon& daemon,
+                       const SpeechdVoice::Options& options = Patient()) {
     const std::initializer_list<std::string> words = {
         "one.wav", "two.wav",  "three.wav", "1nm.wav",      "nm100.wav",    "wand.wav", "20nm.wav",
         "5nm.wav", "30nm.wav", "8nm.wav",   "wminutes.wav", "wseconds.wav", "wzero.wav"};
@@ -61,7 +62,7 @@ class SpokenWorld : public testing::SimulatedWorld, private WindowEvents {
     platform.OnPump([](int) { std::this_thread::sleep_for(std::chrono::microseconds(500)); });
     daemon.Use();
     std::string error;
-    auto voice = SpeechdVoice::Open(Patient(), error);
+    auto voice = SpeechdVoice::Open(options, error);
     EXPECT_TRUE(voice) << error;
     spoken = std::make_unique<SpeechdDevice>(device, std::move(voice));
     form1 = std::make_unique<Form1>(platform, *spoken, globals);
@@ -232,6 +233,59 @@ TEST_F(SpeechdDeviceTest, ADaemonGoneInTheMiddleOfAWordEndsItAndTheNextPlaysItsF
   EXPECT_TRUE(Quiet({slot}));  // no end event will come
   world.speaker->PlayAndWait("two.wav");
   EXPECT_THAT(world.PlayedFromFiles(), ElementsAre("two.wav"));
+}
+
+TEST(SpeechdDeviceLoss, ADaemonThatStopsAnsweringIsLostItsWaitedWordEndsAndTheNextPlaysItsFile) {
+  testing::SpeechdDaemon daemon;
+  ASSERT_TRUE(daemon.Ok()) << daemon.Errors();
+  SpeechdVoice::Options options = Patient();
+  options.timing.reply = std::chrono::seconds(2);
+  options.timing.probe = std::chrono::milliseconds(500);
+  SpokenWorld world(daemon, options);
+  daemon.Hold();
+  // Only if the loss went unseen: the waits turn every 5 ms of the world's clock, so this comes
+  // some twenty seconds later on the real one.
+  world.KeyAt(200, vk::Alt, AltBit);
+  std::thread freezer([&] {
+    if (daemon.WaitForSpoken(1, 10)) daemon.Freeze();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  world.speaker->PlayAndWait("one.wav");
+  const double waited =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  freezer.join();
+  std::printf("a word waited for ended %.2f s after it was said to a daemon that stopped\n",
+              waited);
+  EXPECT_NE(world.globals.LastKeyCode, vk::Alt) << "the wait ended by Alt, after " << waited;
+  world.speaker->PlayAndWait("two.wav");
+  EXPECT_THAT(world.PlayedFromFiles(), ElementsAre("two.wav"));
+  EXPECT_THAT(daemon.SpokenTexts(), ElementsAre("word one.wav"));
+}
+
+TEST(SpeechdDeviceLoss, ADaemonStartedAgainOnTheSameSocketSpeaksTheFirstWordAfterItAnswers) {
+  testing::SpeechdDaemon daemon;
+  ASSERT_TRUE(daemon.Ok()) << daemon.Errors();
+  SpeechdVoice::Options options = Patient();
+  options.reconnectEvery = std::chrono::milliseconds(500);
+  SpokenWorld world(daemon, options);
+  world.speaker->PlayAndWait("one.wav");
+  daemon.Stop();
+  world.speaker->PlayAndWait("two.wav");  // lost: its recording
+  ASSERT_TRUE(daemon.Restart()) << daemon.Errors();
+  // Each word is said through the daemon or played from its file, and none is lost: once a
+  // connection is made on the side, the next word is spoken.
+  int played = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (daemon.SpokenTexts().size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    world.speaker->PlayAndWait("three.wav");
+    ++played;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_THAT(daemon.SpokenTexts(), ElementsAre("word one.wav", "word three.wav"));
+  std::vector<std::string> fromFiles(1, "two.wav");
+  fromFiles.insert(fromFiles.end(), static_cast<std::size_t>(played - 1), "three.wav");
+  EXPECT_THAT(world.PlayedFromFiles(), ElementsAreArray(fromFiles));
+  std::printf("words played from their files before the daemon spoke again: %d\n", played - 1);
 }
 
 // eSpeak NG as on a player's desktop, to either null output: a word deleted as it is said makes
