@@ -30,7 +30,12 @@ std::int16_t Form1::PlayPhrase(const std::vector<std::string_view>& files) {
   state.SlotBuffer[s] = buffer;
   state.SlotDesc[s] = desc;
   state.SlotFormat[s] = format;
-  state.SlotFile[s].clear();  // no name of a file: PlaySound never finds it
+  // Named for its recordings, as a slot with a buffer always is; PlaySound, which asks for one
+  // file, never finds it.
+  std::string name;
+  for (std::string_view file : files)
+    name += (name.empty() ? "" : "+") + std::string(file);
+  state.SlotFile[s] = name;
   state.SlotProtection[s] = 0;
   device_.Play(buffer, 0);
   return S;
