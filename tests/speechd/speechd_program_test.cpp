@@ -267,10 +267,10 @@ TEST_F(SpeechdProgram, ASilentDaemonCostsASecondAndSigtermEndsTheGameWhenever) {
       << (folder.Path() / "mix.wav").string() << "\n";
   const struct {
     const char* name;
-    bool window;  // the signal comes once the window is shown, else during the wait
+    bool window;  // the signal comes in the intro, else while the game waits for the daemon
     int status;   // with a window the game ends through its unload; before, by the signal
   } rows[] = {{"while it waits for the daemon", false, 128 + SIGTERM},
-              {"once its window is shown", true, 0}};
+              {"in the intro's timed wait", true, 0}};
   for (const auto& row : rows) {
     std::error_code ignored;
     fs::remove(folder.Path() / "mix.wav", ignored);
@@ -297,8 +297,8 @@ TEST_F(SpeechdProgram, ASilentDaemonCostsASecondAndSigtermEndsTheGameWhenever) {
       mixWatch.join();
       ASSERT_TRUE(shown) << ReadText(folder.Path() / "game.err");
       EXPECT_LT(windowShown, 5.0);  // one second of the daemon's and the start-up's own
-      // Into the title, a recording: the intro holds two seconds before it.
-      std::this_thread::sleep_until(start + milliseconds(3500));
+      // Into the intro's two seconds of music, a wait that runs no event.
+      std::this_thread::sleep_for(milliseconds(500));
     } else {
       std::this_thread::sleep_until(start + milliseconds(300));
     }
