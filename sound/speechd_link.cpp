@@ -140,10 +140,31 @@ bool SpeechdLink::Connect() {
       return false;
     }
   }
-  if (closing_) return false;
+  if (!ApplySettings(lock) || closing_) return false;
   state_ = State::Ready;
   wake_.notify_all();
   return true;
+}
+
+bool SpeechdLink::ApplySettings(std::unique_lock<std::mutex>& lock) {
+  SPDConnection* connection = Connection(connection_);
+  // A value the daemon refuses leaves its default, and the voice speaks on: only the answer's
+  // deadline counts. The module first, since the voices and languages are its own.
+  const auto apply = [&](auto set) {
+    return Calling(lock, [&] {
+      set();
+      return true;
+    });
+  };
+  const VoiceSettings& s = settings_;
+  return (!s.outputModule ||
+          apply([&] { spd_set_output_module(connection, s.outputModule->c_str()); })) &&
+         (!s.language || apply([&] { spd_set_language(connection, s.language->c_str()); })) &&
+         (!s.synthesisVoice ||
+          apply([&] { spd_set_synthesis_voice(connection, s.synthesisVoice->c_str()); })) &&
+         (!s.rate || apply([&] { spd_set_voice_rate(connection, *s.rate); })) &&
+         (!s.pitch || apply([&] { spd_set_voice_pitch(connection, *s.pitch); })) &&
+         (!s.volume || apply([&] { spd_set_volume(connection, *s.volume); }));
 }
 
 void SpeechdLink::Serve() {

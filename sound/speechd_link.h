@@ -99,6 +99,9 @@ class SpeechdLink : public std::enable_shared_from_this<SpeechdLink> {
   static void OnEvent(std::size_t daemonId, std::size_t client, int type);
 
   bool Connect();
+  // The player's voice on the fresh connection, each value that is set; false when the link was
+  // lost meanwhile.
+  bool ApplySettings(std::unique_lock<std::mutex>& lock);
   void Serve();
   void Disconnect();
   // The next thing for the thread to do, waiting for it; called with the lock held.

@@ -215,6 +215,16 @@ std::vector<std::string> SpeechdDaemon::Received() const {
       inText = true;
     } else if (text.rfind("CANCEL", 0) == 0) {
       received.push_back("CANCEL");
+    } else {
+      std::istringstream words(text);
+      std::string set, who, what, value;
+      words >> set >> who >> what;
+      std::getline(words >> std::ws, value);
+      for (const char* voice :
+           {"RATE", "PITCH", "VOLUME", "LANGUAGE", "SYNTHESIS_VOICE", "OUTPUT_MODULE"}) {
+        if ((set == "SET" || set == "set") && what == voice)
+          received.push_back("SET " + what + " " + value);
+      }
     }
   }
   return received;

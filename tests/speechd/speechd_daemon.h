@@ -71,7 +71,8 @@ class SpeechdDaemon {
   // Waits until the message begun last is `text`; false after `seconds`.
   bool WaitForLast(const std::string& text, double seconds) const;
   // With Log::Protocol: what clients asked the daemon to say or cancel, in order, as
-  // "SPEAK text" and "CANCEL"; settings and questions are left out.
+  // "SPEAK text" and "CANCEL", and the voice they chose, as "SET RATE 30"; the rest of the
+  // settings and the questions are left out.
   std::vector<std::string> Received() const;
 
  private:

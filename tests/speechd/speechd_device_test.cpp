@@ -262,13 +262,21 @@ TEST(SpeechdDeviceLoss, ADaemonThatStopsAnsweringIsLostItsWaitedWordEndsAndTheNe
   EXPECT_THAT(daemon.SpokenTexts(), ElementsAre("word one.wav"));
 }
 
+// The player's voice is set on each connection before its first word.
 TEST(SpeechdDeviceLoss, ADaemonStartedAgainOnTheSameSocketSpeaksTheFirstWordAfterItAnswers) {
-  testing::SpeechdDaemon daemon;
+  testing::SpeechdDaemon daemon(testing::SpeechdDaemon::Module::Recorder,
+                                testing::SpeechdDaemon::Output::Null,
+                                testing::SpeechdDaemon::Log::Protocol);
   ASSERT_TRUE(daemon.Ok()) << daemon.Errors();
   SpeechdVoice::Options options = Patient();
   options.reconnectEvery = std::chrono::milliseconds(500);
+  options.settings.rate = 30;
+  options.settings.pitch = -10;
+  options.settings.volume = 50;
+  options.settings.language = "en";
   SpokenWorld world(daemon, options);
   world.speaker->PlayAndWait("one.wav");
+  const std::vector<std::string> first = daemon.Received();
   daemon.Stop();
   world.speaker->PlayAndWait("two.wav");  // lost: its recording
   ASSERT_TRUE(daemon.Restart()) << daemon.Errors();
@@ -286,6 +294,18 @@ TEST(SpeechdDeviceLoss, ADaemonStartedAgainOnTheSameSocketSpeaksTheFirstWordAfte
   fromFiles.insert(fromFiles.end(), static_cast<std::size_t>(played - 1), "three.wav");
   EXPECT_THAT(world.PlayedFromFiles(), ElementsAreArray(fromFiles));
   std::printf("words played from their files before the daemon spoke again: %d\n", played - 1);
+
+  const std::vector<std::string> voice = {"SET LANGUAGE en", "SET RATE 30", "SET PITCH -10",
+                                          "SET VOLUME 50"};
+  std::vector<std::string> heard = voice;
+  heard.push_back("SPEAK word one.wav");
+  EXPECT_THAT(first, ElementsAreArray(heard));
+  heard = voice;
+  heard.push_back("SPEAK word three.wav");
+  const std::vector<std::string> all = daemon.Received();
+  ASSERT_GE(all.size(), heard.size());
+  EXPECT_THAT(std::vector(all.end() - static_cast<std::ptrdiff_t>(heard.size()), all.end()),
+              ElementsAreArray(heard));
 }
 
 // eSpeak NG as on a player's desktop, to either null output: a word deleted as it is said makes
