@@ -25,8 +25,10 @@ namespace tripfield {
 // for, so that a word stopped as soon as it is said (Alt ending a report) is never sent either.
 //
 // The link is lost when the daemon hangs up, refuses a call, or leaves one unanswered past the
-// reply deadline: every message then counts as finished. A thread stuck in the library for ever
-// is left there; it holds its own reference to the state it touches.
+// reply deadline: every message then counts as finished, and the socket is shut so that the
+// library's waits end. The thread is never joined: one that the library still keeps (a daemon
+// that answered the knock and then nothing, inside spd_open2) holds its own reference to the
+// state it touches.
 class SpeechdLink : public std::enable_shared_from_this<SpeechdLink> {
  public:
   using Clock = std::chrono::steady_clock;
