@@ -12,8 +12,10 @@
 #include "game/game_folders.h"
 #include "game/program.h"
 #include "platform/app_path.h"
+#include "platform/quit_signal.h"
 #include "platform/sdl_platform.h"
 #include "sound/openal_device.h"
+#include "sound/orca_settings.h"
 #include "sound/speechd_box_voice.h"
 #include "sound/speechd_device.h"
 
@@ -59,8 +61,17 @@ int main(int argc, char** argv) {
   const bool dispatcher =
       tripfield::ChosenSpeech(*parsed.options, std::getenv("TRIPFIELD_SPEECH")) ==
       tripfield::SpeechSource::Dispatcher;
+  tripfield::SpeechdVoice::Options speech;
+  speech.stop = [] { return tripfield::QuitSignal() != 0; };
+  if (dispatcher) speech.settings = tripfield::ReadOrcaVoiceSettings();
   std::unique_ptr<tripfield::SpeechdDevice> voice =
-      dispatcher ? tripfield::SpeechdDevice::Open(openal) : nullptr;
+      dispatcher ? tripfield::SpeechdDevice::Open(openal, speech) : nullptr;
+  if (const int signal = tripfield::QuitSignal()) {
+    // Before the window: there is no unload to run, so the signal ends the program as it would
+    // have without a handler.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
   tripfield::AudioDevice& device = voice ? *voice : static_cast<tripfield::AudioDevice&>(openal);
   // SDL's own boxes are silent to a screen reader: their text is said through the daemon.
   tripfield::SpeechdBoxVoice boxVoice(voice ? &voice->Voice() : nullptr);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "platform/app_path.h"
 #include "platform/box_termination.h"
 #include "platform/dialog_program.h"
+#include "platform/quit_signal.h"
 #include "platform/sdl_key_map.h"
 #include "platform/user_data_folder.h"
 #include "platform/x11_vanished_windows.h"
@@ -113,6 +115,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10 << attempt));
   }
+  // After SDL's own handlers, which it puts in as video starts: a signal also ends the waits
+  // that run no event.
+  WatchQuitSignals();
   // The game reads key-downs only; text and mouse motion would just wake WaitForEvent.
   SDL_StopTextInput();
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -218,7 +223,19 @@ float SdlPlatform::Timer() {
 }
 
 void SdlPlatform::Sleep(double seconds) {
-  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  if (!(seconds > 0)) return;
+  // In short steps: SIGTERM and SIGINT end the game at once, through its unload, even in the
+  // middle of a timed wait.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(seconds));
+  for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+    if (QuitSignal() != 0 && events_ != nullptr && !unloaded_) {
+      Unload();
+      return;
+    }
+    std::this_thread::sleep_until(std::min(end, now + std::chrono::milliseconds(10)));
+  }
 }
 
 void SdlPlatform::Randomize(float seed) {
@@ -239,7 +256,8 @@ void SdlPlatform::MessageBox(const std::string& text, const std::string& caption
     BoxTermination termination;
     // A kill that came just before the box has left a quit in the queue: it is not kept
     // waiting behind the box either.
-    const bool quitting = events_ != nullptr && !unloaded_ && SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+    const bool quitting = events_ != nullptr && !unloaded_ &&
+                          (SDL_HasEvent(SDL_QUIT) == SDL_TRUE || QuitSignal() != 0);
     bool shown = quitting;
     if (!shown && !dialogProgram_.empty()) {
       shown = RunDialog(dialogProgram_, text, caption, icon, termination) == DialogResult::Closed;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tripfield {
 
@@ -81,6 +82,14 @@ class AudioDevice {
   // wanted, the sound keeps the file's own format.
   virtual BufferRef CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
                                               const BufferDesc& desc, const WaveFormat& format) = 0;
+  // A buffer that says the recordings at `paths` one after another as one phrase, when the
+  // device speaks each of them itself, from its text; none otherwise, and the caller plays the
+  // files one by one. No DirectSound call: only a voice in front of the device makes one.
+  virtual BufferRef CreatePhraseBuffer(DeviceRef /*device*/,
+                                       const std::vector<std::string>& /*paths*/,
+                                       const BufferDesc& /*desc*/, const WaveFormat& /*format*/) {
+    return {};
+  }
   // A new buffer on the same samples, with its own position, volume, pan, frequency and play
   // state; the samples are not copied.
   virtual BufferRef DuplicateSoundBuffer(DeviceRef device, BufferRef original) = 0;

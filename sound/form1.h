@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/globals.h"
 #include "platform/platform.h"
@@ -24,6 +26,10 @@ class Form1 {
   // Plays a sound by file name; answers its slot, or 0 when nothing was started.
   std::int16_t PlaySound(const std::string& waveFileIn, std::int16_t Volume, std::int32_t frequency,
                          std::int16_t Pan, std::int32_t StartPosition, std::int16_t DSFlags);
+  // Plays recordings one after another as one phrase, in a slot of its own, when the device says
+  // them together itself (a voice that speaks their texts); answers the slot, or 0, having
+  // changed nothing, when the device cannot.
+  std::int16_t PlayPhrase(const std::vector<std::string_view>& files);
 
   // Device set-up and the slot table.
   void DSInit();
@@ -55,6 +61,10 @@ class Form1 {
  private:
   // Gives slot S its 3D buffer at the listener's own place; false when a step failed.
   bool Attach3D(std::int16_t S);
+  // PlaySound's allocation scan from after R, sparing F: the slot freed for a new sound, or 0.
+  std::int16_t FreeSlot(std::int16_t R, std::int16_t F);
+  // The buffer description and format record OpenSound asks the device for.
+  void DescribeBuffer(std::int16_t DSFlags, BufferDesc& desc, WaveFormat& format) const;
 
   Platform& platform_;
   AudioDevice& device_;

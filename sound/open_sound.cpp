@@ -6,6 +6,25 @@
 
 namespace tripfield {
 
+void Form1::DescribeBuffer(std::int16_t DSFlags, BufferDesc& desc, WaveFormat& format) const {
+  std::uint32_t flags = 0;
+  if ((DSFlags & FlagNotStatic) == 0) flags |= DSBCAPS_STATIC;
+  if ((DSFlags & Flag3D) != 0) flags |= DSBCAPS_CTRL3D;
+  if (state.FreqControl) flags |= DSBCAPS_CTRLFREQUENCY;
+  if (state.SoftwareMixing) flags |= DSBCAPS_LOCSOFTWARE;
+  flags |= DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+  desc.Flags = flags;
+
+  format.Size = 24;
+  format.FormatTag = WAVE_FORMAT_PCM;
+  format.Channels = 2;
+  format.SamplesPerSec = 22050;
+  format.BitsPerSample = 16;
+  format.BlockAlign = static_cast<std::int16_t>(
+      std::lround(static_cast<double>(format.BitsPerSample) / 8.0 * format.Channels));
+  format.AvgBytesPerSec = format.SamplesPerSec * format.BlockAlign;
+}
+
 std::int32_t Form1::OpenSound(std::int16_t i, const std::string& WaveFile, std::int16_t DSFlags) {
   if (!InSlotTable(i)) throw RuntimeFailure("OpenSound: slot index out of range");
   const auto slot = static_cast<std::size_t>(i);
@@ -20,26 +39,10 @@ std::int32_t Form1::OpenSound(std::int16_t i, const std::string& WaveFile, std::
   state.Slot3DBuffer[slot] = {};
   state.SlotBuffer[slot] = {};
 
-  std::uint32_t flags = 0;
-  if ((DSFlags & FlagNotStatic) == 0) flags |= DSBCAPS_STATIC;
-  if ((DSFlags & Flag3D) != 0) flags |= DSBCAPS_CTRL3D;
-  if (state.FreqControl) flags |= DSBCAPS_CTRLFREQUENCY;
-  if (state.SoftwareMixing) flags |= DSBCAPS_LOCSOFTWARE;
-  flags |= DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
-  state.SlotDesc[slot].Flags = flags;
-
-  WaveFormat& format = state.SlotFormat[slot];
-  format.Size = 24;
-  format.FormatTag = WAVE_FORMAT_PCM;
-  format.Channels = 2;
-  format.SamplesPerSec = 22050;
-  format.BitsPerSample = 16;
-  format.BlockAlign = static_cast<std::int16_t>(
-      std::lround(static_cast<double>(format.BitsPerSample) / 8.0 * format.Channels));
-  format.AvgBytesPerSec = format.SamplesPerSec * format.BlockAlign;
+  DescribeBuffer(DSFlags, state.SlotDesc[slot], state.SlotFormat[slot]);
 
   const BufferRef buffer = device_.CreateSoundBufferFromFile(
-      state.SoundDevice, files_.Resolve(path), state.SlotDesc[slot], format);
+      state.SoundDevice, files_.Resolve(path), state.SlotDesc[slot], state.SlotFormat[slot]);
   if (!buffer) {
     platform_.MessageBox("Error opening file " + WaveFile, "Error! ", MessageIcon::Exclamation);
     return 0;

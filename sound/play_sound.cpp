@@ -33,6 +33,33 @@ bool Form1::Attach3D(std::int16_t S) {
   return ok;
 }
 
+std::int16_t Form1::FreeSlot(std::int16_t R, std::int16_t F) {
+  // The allocation scan: up to three passes round the ring from R + 1, each sparing playing
+  // slots and those protected above the pass number. Starting at 0 is starting after the
+  // last slot; the pass then ends on the last slot, not on one the ring never reaches.
+  const std::int16_t limit = state.SlotLimit;
+  if (limit < 1) return 0;
+  if (R < 1 || R > limit) R = limit;
+  std::int16_t t = 0;
+  state.CurSlot = R;
+  for (;;) {
+    state.CurSlot = static_cast<std::int16_t>(state.CurSlot + 1);
+    if (state.CurSlot > limit) state.CurSlot = 1;
+    const auto cur = static_cast<std::size_t>(state.CurSlot);
+    const std::int16_t protection = state.SlotProtection[cur];
+    // The copy is made from F's buffer, so F itself is never freed for it.
+    const bool free = state.CurSlot != F &&
+                      (!state.SlotBuffer[cur] || (!IsPlaying(state.CurSlot) &&
+                                                  protection < ProtectionNever && protection <= t));
+    if (free) {
+      std::int16_t copy = state.CurSlot;
+      DeleteSound(copy);
+      return state.CurSlot;
+    }
+    if (state.CurSlot == R && ++t == 3) return 0;
+  }
+}
+
 std::int16_t Form1::PlaySound(const std::string& waveFileIn, std::int16_t Volume,
                               std::int32_t frequency, std::int16_t Pan, std::int32_t StartPosition,
                               std::int16_t DSFlags) {
@@ -90,31 +117,8 @@ std::int16_t Form1::PlaySound(const std::string& waveFileIn, std::int16_t Volume
       device_.SetPosition(state.Slot3DBuffer[static_cast<std::size_t>(S)], 0, 0, 0, DS3D_IMMEDIATE);
     }
   } else {
-    // The allocation scan: up to three passes round the ring from R + 1, each sparing playing
-    // slots and those protected above the pass number. Starting at 0 is starting after the
-    // last slot; the pass then ends on the last slot, not on one the ring never reaches.
-    if (limit < 1) return 0;
-    if (R < 1 || R > limit) R = limit;
-    std::int16_t t = 0;
-    state.CurSlot = R;
-    for (;;) {
-      state.CurSlot = static_cast<std::int16_t>(state.CurSlot + 1);
-      if (state.CurSlot > limit) state.CurSlot = 1;
-      const auto cur = static_cast<std::size_t>(state.CurSlot);
-      const std::int16_t protection = state.SlotProtection[cur];
-      // The copy is made from F's buffer, so F itself is never freed for it.
-      const bool free =
-          state.CurSlot != F &&
-          (!state.SlotBuffer[cur] ||
-           (!IsPlaying(state.CurSlot) && protection < ProtectionNever && protection <= t));
-      if (free) {
-        std::int16_t copy = state.CurSlot;
-        DeleteSound(copy);
-        S = state.CurSlot;
-        break;
-      }
-      if (state.CurSlot == R && ++t == 3) return 0;
-    }
+    S = FreeSlot(R, F);
+    if (S == 0) return 0;
 
     // Filling slot S: a copy of the loaded buffer shares its samples and costs no file read;
     // when no copy can be made, the file is loaded again.

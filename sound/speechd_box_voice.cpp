@@ -8,6 +8,8 @@
 #include <mutex>
 #include <optional>
 
+#include "sound/orca_settings.h"
+
 namespace tripfield {
 
 namespace {
@@ -38,8 +40,11 @@ void SpeechdBoxVoice::Run(std::shared_ptr<Queue> queue) {
       queue->next.reset();
     }
     if (!voice) {
+      // In the player's own voice, as the game's words would be.
+      SpeechdVoice::Options options;
+      options.settings = ReadOrcaVoiceSettings();
       std::string error;
-      voice = SpeechdVoice::Open(error);
+      voice = SpeechdVoice::Open(options, error);
     }
     if (!voice) continue;
     voice->CancelAll();

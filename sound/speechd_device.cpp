@@ -1,21 +1,19 @@
 #include "sound/speechd_device.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <utility>
-#include <vector>
-
-#include "sound/orca_settings.h"
 
 namespace tripfield {
 
 SpeechdDevice::SpeechdDevice(AudioDevice& inner, std::unique_ptr<SpeechdVoice> voice)
     : inner_(inner), voice_(std::move(voice)) {}
 
-std::unique_ptr<SpeechdDevice> SpeechdDevice::Open(AudioDevice& inner) {
+std::unique_ptr<SpeechdDevice> SpeechdDevice::Open(AudioDevice& inner,
+                                                   const SpeechdVoice::Options& options) {
   std::string error;
-  auto voice = SpeechdVoice::Open(error, ReadOrcaVoiceSettings());
+  auto voice = SpeechdVoice::Open(options, error);
   if (!voice) {
+    if (options.stop && options.stop()) return nullptr;
     std::fprintf(stderr,
                  "tripfield: speech-dispatcher cannot be reached (%s); playing the "
                  "recordings instead\n",
@@ -46,20 +44,9 @@ bool SpeechdDevice::SpeakingNow(BufferRef buffer) {
 
 void SpeechdDevice::Silence(std::uint32_t buffer) {
   auto target = spoken_.find(buffer);
-  if (target == spoken_.end() || !Speaking(target->second)) return;
-  std::vector<std::pair<std::size_t, Spoken*>> waiting;
-  for (auto& [id, spoken] : spoken_) {
-    if (id != buffer && Speaking(spoken)) waiting.emplace_back(*spoken.message, &spoken);
-  }
-  std::sort(waiting.begin(), waiting.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  voice_->CancelAll();
-  voice_->Forget(*target->second.message);
+  if (target == spoken_.end() || !target->second.message) return;
+  voice_->Stop(*target->second.message);
   target->second.message.reset();
-  for (auto& [message, spoken] : waiting) {
-    voice_->Forget(message);
-    spoken->message = voice_->Say(spoken->text);
-  }
 }
 
 RootRef SpeechdDevice::CreateRoot() {
@@ -89,6 +76,22 @@ BufferRef SpeechdDevice::CreateSoundBufferFromFile(DeviceRef device, const std::
   return buffer;
 }
 
+BufferRef SpeechdDevice::CreatePhraseBuffer(DeviceRef device, const std::vector<std::string>& paths,
+                                            const BufferDesc& desc, const WaveFormat& format) {
+  if (paths.empty() || !voice_->Speaks()) return {};
+  std::string phrase;
+  for (const std::string& path : paths) {
+    auto text = texts_.TextOf(path);
+    if (!text) return {};
+    phrase += (phrase.empty() ? "" : " ") + *text;
+  }
+  // The first recording's buffer stands for the phrase behind: a handle the device there
+  // judges as it judges any other.
+  const BufferRef buffer = inner_.CreateSoundBufferFromFile(device, paths.front(), desc, format);
+  if (buffer) spoken_[buffer.id] = Spoken{std::move(phrase), {}};
+  return buffer;
+}
+
 BufferRef SpeechdDevice::DuplicateSoundBuffer(DeviceRef device, BufferRef original) {
   const BufferRef copy = inner_.DuplicateSoundBuffer(device, original);
   auto spoken = spoken_.find(original.id);
@@ -98,10 +101,7 @@ BufferRef SpeechdDevice::DuplicateSoundBuffer(DeviceRef device, BufferRef origin
 
 void SpeechdDevice::Release(BufferRef buffer) {
   Silence(buffer.id);
-  if (auto spoken = spoken_.find(buffer.id); spoken != spoken_.end()) {
-    if (spoken->second.message) voice_->Forget(*spoken->second.message);
-    spoken_.erase(spoken);
-  }
+  spoken_.erase(buffer.id);
   inner_.Release(buffer);
 }
 
@@ -112,7 +112,6 @@ bool SpeechdDevice::Play(BufferRef buffer, std::uint32_t flags) {
   if (!inner_.GetStatus(buffer)) return false;
   Spoken& spoken = found->second;
   if (Speaking(spoken)) return true;  // playing already: DirectSound goes on
-  if (spoken.message) voice_->Forget(*spoken.message);
   spoken.message = voice_->Say(spoken.text);
   if (!spoken.message) return inner_.Play(buffer, flags);
   return true;
@@ -127,6 +126,8 @@ std::optional<std::uint32_t> SpeechdDevice::GetStatus(BufferRef buffer) {
   std::optional<std::uint32_t> status = inner_.GetStatus(buffer);
   auto found = spoken_.find(buffer.id);
   if (!status || found == spoken_.end() || !found->second.message) return status;
+  // Asked about, the word is waited for: it goes to the daemon without the hold.
+  voice_->Awaited(*found->second.message);
   return Speaking(found->second) ? (*status | DSBSTATUS_PLAYING) : (*status & ~DSBSTATUS_PLAYING);
 }
 

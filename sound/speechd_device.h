@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sound/audio_device.h"
 #include "sound/pack_texts.h"
@@ -19,16 +20,19 @@ namespace tripfield {
 // its file's samples, position, volume and so on, but is never played there.
 //
 // A spoken buffer plays as a DirectSound buffer does: Play starts its text and answers at once,
-// the buffer plays until the daemon reports the end, Stop and Release cancel it at once, and
-// words played in a row are spoken in that order. Looping plays the text once. When the daemon
-// refuses a text (the connection is lost), the buffer plays its file instead.
+// the buffer plays until the daemon reports the end, Stop and Release end it at once and leave
+// the other words alone, and words played in a row are spoken in that order. Looping plays the
+// text once. While the daemon is lost, the buffer plays its file instead. A phrase buffer says
+// several recordings' texts as one message, as a number is said.
 class SpeechdDevice : public AudioDevice {
  public:
   SpeechdDevice(AudioDevice& inner, std::unique_ptr<SpeechdVoice> voice);
 
   // The device for the game: speech-dispatcher in front of `inner`, or null after one line on
-  // stderr when the daemon cannot be reached, so the game plays its recordings as before.
-  static std::unique_ptr<SpeechdDevice> Open(AudioDevice& inner);
+  // stderr when the daemon cannot be reached in time, so the game plays its recordings as
+  // before. Nothing is said when `options.stop` ended the wait.
+  static std::unique_ptr<SpeechdDevice> Open(AudioDevice& inner,
+                                             const SpeechdVoice::Options& options = {});
 
   SpeechdVoice& Voice() { return *voice_; }
   // The text the daemon speaks for the buffer, or null for one played from its file; and whether
@@ -45,6 +49,8 @@ class SpeechdDevice : public AudioDevice {
                               const WaveFormat& format) override;
   BufferRef CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
                                       const BufferDesc& desc, const WaveFormat& format) override;
+  BufferRef CreatePhraseBuffer(DeviceRef device, const std::vector<std::string>& paths,
+                               const BufferDesc& desc, const WaveFormat& format) override;
   BufferRef DuplicateSoundBuffer(DeviceRef device, BufferRef original) override;
   void Release(BufferRef buffer) override;
   bool Play(BufferRef buffer, std::uint32_t flags) override;
@@ -72,12 +78,10 @@ class SpeechdDevice : public AudioDevice {
  private:
   struct Spoken {
     std::string text;
-    std::optional<std::size_t> message;  // said and not yet forgotten
+    std::optional<std::size_t> message;  // the last said
   };
 
   bool Speaking(const Spoken& spoken);
-  // Ends one buffer's speech and keeps the others' queue: the daemon cancels only a whole
-  // connection's messages, so those still waiting are said again, in their order.
   void Silence(std::uint32_t buffer);
 
   AudioDevice& inner_;

@@ -53,6 +53,12 @@ class Speaker {
   void SoundLegend();
 
  private:
+  // After a sound has started: the rest of PlayAndWait, to its end or to Alt.
+  void WaitForEndOrAlt(std::int16_t slot);
+  // The pieces as one phrase, waited for as one, where the device says them together; false,
+  // with nothing played, where it does not.
+  bool PlayPhraseAndWait(const std::vector<std::string_view>& files);
+
   Platform& platform_;
   Form1& form1_;
   Globals& globals_;

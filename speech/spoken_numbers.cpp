@@ -7,35 +7,43 @@
 
 namespace tripfield {
 
-void Speaker::SpeakNumber(std::int32_t n) {
-  if (n == 0) {
-    PlayAndWait(ZeroSound);
-    return;
-  }
-  if (n < 0 || n >= 1000) return;
+namespace {
+
+// The recordings that say n, 0..999 in the manner of spoken English; none for anything else.
+std::vector<std::string_view> NumberPieces(std::int32_t n) {
+  if (n == 0) return {ZeroSound};
+  if (n < 0 || n >= 1000) return {};
+  std::vector<std::string_view> pieces;
   std::int32_t r = n;
-  // Each piece is preceded by a pump, so keys reach the game while a number is spoken.
   if (r >= 100) {
     const std::int32_t h = r / 100;
     r -= 100 * h;
-    platform_.PumpEvents();
-    PlayAndWait(NumberSound(h));
-    platform_.PumpEvents();
-    PlayAndWait(HundredSound);
-    if (r > 0) {
-      platform_.PumpEvents();
-      PlayAndWait(AndSound);
-    }
+    pieces.push_back(NumberSound(h));
+    pieces.push_back(HundredSound);
+    if (r > 0) pieces.push_back(AndSound);
   }
   if (r > 20) {
     const std::int32_t t = r / 10;
     r -= 10 * t;
-    platform_.PumpEvents();
-    PlayAndWait(NumberSound(10 * t));
+    pieces.push_back(NumberSound(10 * t));
   }
-  if (r > 0) {
+  if (r > 0) pieces.push_back(NumberSound(r));
+  return pieces;
+}
+
+}  // namespace
+
+void Speaker::SpeakNumber(std::int32_t n) {
+  const std::vector<std::string_view> pieces = NumberPieces(n);
+  if (pieces.empty() || PlayPhraseAndWait(pieces)) return;
+  if (n == 0) {
+    PlayAndWait(ZeroSound);
+    return;
+  }
+  // Each piece is preceded by a pump, so keys reach the game while a number is spoken.
+  for (std::string_view piece : pieces) {
     platform_.PumpEvents();
-    PlayAndWait(NumberSound(r));
+    PlayAndWait(piece);
   }
 }
 
@@ -50,6 +58,12 @@ void Speaker::SpeakTime(float seconds) {
   const auto total = static_cast<std::int32_t>(rounded);
   const std::int32_t minutes = total / 60;
   const std::int32_t rest = total - 60 * minutes;
+  std::vector<std::string_view> phrase = NumberPieces(minutes);
+  phrase.push_back(MinutesSound);
+  for (std::string_view piece : NumberPieces(rest))
+    phrase.push_back(piece);
+  phrase.push_back(SecondsSound);
+  if (PlayPhraseAndWait(phrase)) return;
   SpeakNumber(minutes);
   PlayAndWait(MinutesSound);
   SpeakNumber(rest);

@@ -34,7 +34,17 @@ void Speaker::PlayEdgeSound(const SpatialCues& cues, std::int16_t row, std::int1
 }
 
 void Speaker::PlayAndWait(std::string_view file, SoundPlace place) {
-  std::int16_t slot = Play(file, place);
+  WaitForEndOrAlt(Play(file, place));
+}
+
+bool Speaker::PlayPhraseAndWait(const std::vector<std::string_view>& files) {
+  const std::int16_t slot = form1_.PlayPhrase(files);
+  if (slot == 0) return false;
+  WaitForEndOrAlt(slot);
+  return true;
+}
+
+void Speaker::WaitForEndOrAlt(std::int16_t slot) {
   platform_.PumpEvents();
   for (;;) {
     if (globals_.LastKeyCode == vk::Alt) {

@@ -91,7 +91,6 @@ void WarmUp(SpeechdVoice& voice) {
   const auto deadline = SteadyClock::now() + milliseconds(5000);
   while (!voice.Finished(*said) && SteadyClock::now() < deadline)
     std::this_thread::sleep_for(milliseconds(5));
-  voice.Forget(*said);
 }
 
 void Drive(TimingDevice& device, SwitchedSpeechdDevice& speech, TimingPlatform& platform,

@@ -1,5 +1,7 @@
 #include "tests/speechd/speechd_daemon.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -30,7 +32,7 @@ bool WaitForSocket(ChildProcess& process, const std::filesystem::path& path) {
 
 }  // namespace
 
-SpeechdDaemon::SpeechdDaemon(Module module, Output output) {
+SpeechdDaemon::SpeechdDaemon(Module module, Output output, Log log) {
   const std::filesystem::path root = folder_.Path();
   std::filesystem::create_directories(root / "config" / "modules");
   std::filesystem::create_directories(root / "log");
@@ -41,7 +43,7 @@ SpeechdDaemon::SpeechdDaemon(Module module, Output output) {
   const std::string binary = module == Module::Recorder ? "sd_generic" : "sd_espeak-ng";
   // Neither output may reach a sound card: libao's null output is chosen in the daemon's own
   // home, and the PulseAudio server has only its null sink.
-  std::string conf = "LogLevel 1\n";
+  std::string conf = log == Log::Protocol ? "LogLevel 5\n" : "LogLevel 1\n";
   conf += "AddModule \"" + name + "\" \"" + binary + "\" \"" + name + ".conf\"\n";
   conf += "DefaultModule " + name + "\n";
   conf += "LanguageDefaultModule \"en\" \"" + name + "\"\n";
@@ -74,8 +76,7 @@ SpeechdDaemon::SpeechdDaemon(Module module, Output output) {
                   "AddVoice \"en\" \"FEMALE1\" \"recorder-female\"\n"
                   "GenericLanguage \"en\" \"en\" \"utf-8\"\n");
   }
-  std::map<std::string, std::string> env{{"XDG_RUNTIME_DIR", (root / "run").string()},
-                                         {"HOME", (root / "home").string()}};
+  env_ = {{"XDG_RUNTIME_DIR", (root / "run").string()}, {"HOME", (root / "home").string()}};
   if (output == Output::PacedNull) {
     const std::filesystem::path pulse = root / "pulse";
     std::filesystem::create_directories(pulse);
@@ -89,8 +90,13 @@ SpeechdDaemon::SpeechdDaemon(Module module, Output output) {
                                            {"HOME", (root / "home").string()}},
         (root / "pulse.err").string());
     if (!WaitForSocket(*pulse_, pulse / "native")) return;
-    env["PULSE_SERVER"] = "unix:" + (pulse / "native").string();
+    env_["PULSE_SERVER"] = "unix:" + (pulse / "native").string();
   }
+  ok_ = StartDaemon();
+}
+
+bool SpeechdDaemon::StartDaemon() {
+  const std::filesystem::path root = folder_.Path();
   const std::string socket = (root / "run" / "speechd.sock").string();
   // A test killed before it could stop its daemon leaves no daemon behind for long: with no
   // client, the daemon ends itself.
@@ -100,8 +106,8 @@ SpeechdDaemon::SpeechdDaemon(Module module, Output output) {
                                ModuleFolder, "--communication-method", "unix_socket",
                                "--socket-path", socket, "--log-dir", (root / "log").string(),
                                "--pid-file", (root / "run" / "speechd.pid").string()},
-      env, (root / "daemon.err").string());
-  ok_ = WaitForSocket(*daemon_, socket);
+      env_, (root / "daemon.err").string());
+  return WaitForSocket(*daemon_, socket);
 }
 
 SpeechdDaemon::~SpeechdDaemon() {
@@ -122,8 +128,25 @@ void SpeechdDaemon::Use() const {
 }
 
 void SpeechdDaemon::Stop() {
+  Thaw();
   daemon_.reset();
   pulse_.reset();
+}
+
+bool SpeechdDaemon::Restart() {
+  daemon_.reset();
+  std::error_code ignored;
+  std::filesystem::remove(folder_.Path() / "run" / "speechd.sock", ignored);
+  ok_ = StartDaemon();
+  return ok_;
+}
+
+void SpeechdDaemon::Freeze() {
+  if (daemon_) daemon_->Kill(SIGSTOP);
+}
+
+void SpeechdDaemon::Thaw() {
+  if (daemon_) daemon_->Kill(SIGCONT);
 }
 
 void SpeechdDaemon::Hold() {
@@ -190,6 +213,43 @@ bool SpeechdDaemon::WaitForLast(const std::string& text, double seconds) const {
         return !texts.empty() && texts.back() == text;
       },
       seconds);
+}
+
+std::vector<std::string> SpeechdDaemon::Received() const {
+  // A command's lines arrive as "[time] speechd:     FD:DATA:|LINE"; a message's text follows
+  // its "speak" line, up to the line ".".
+  std::vector<std::string> received;
+  std::ifstream log(folder_.Path() / "log" / "speech-dispatcher.log");
+  bool inText = false;
+  for (std::string line; std::getline(log, line);) {
+    const auto data = line.find(":DATA:|");
+    if (data == std::string::npos) continue;
+    std::string text = line.substr(data + 7);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (inText) {
+      if (text == ".") {
+        inText = false;
+      } else if (received.back() == "SPEAK") {
+        received.back() += " " + text;
+      }
+    } else if (text == "speak" || text == "SPEAK") {
+      received.push_back("SPEAK");
+      inText = true;
+    } else if (text.rfind("CANCEL", 0) == 0) {
+      received.push_back("CANCEL");
+    } else {
+      std::istringstream words(text);
+      std::string set, who, what, value;
+      words >> set >> who >> what;
+      std::getline(words >> std::ws, value);
+      for (const char* voice :
+           {"RATE", "PITCH", "VOLUME", "LANGUAGE", "SYNTHESIS_VOICE", "OUTPUT_MODULE"}) {
+        if ((set == "SET" || set == "set") && what == voice)
+          received.push_back("SET " + what + " " + value);
+      }
+    }
+  }
+  return received;
 }
 
 bool SpeechdDaemon::WaitUntil(const std::function<bool()>& done, double seconds) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ class SpeechdDaemon {
   // which takes them in real time as a sound card would.
   enum class Output { Null, PacedNull };
 
+  // What the daemon logs: its errors, or also every command a client sends (LogLevel 5), for
+  // Received.
+  enum class Log { Errors, Protocol };
+
   struct Said {
     std::int64_t startedNs;  // CLOCK_REALTIME when the module began the message
     std::string text;
@@ -41,7 +46,8 @@ class SpeechdDaemon {
     bool operator==(const Voice&) const = default;
   };
 
-  explicit SpeechdDaemon(Module module = Module::Recorder, Output output = Output::Null);
+  explicit SpeechdDaemon(Module module = Module::Recorder, Output output = Output::Null,
+                         Log log = Log::Errors);
   ~SpeechdDaemon();
   SpeechdDaemon(const SpeechdDaemon&) = delete;
   SpeechdDaemon& operator=(const SpeechdDaemon&) = delete;
@@ -54,6 +60,11 @@ class SpeechdDaemon {
   // Sets SPEECHD_ADDRESS in this process, so that the library opens this daemon.
   void Use() const;
   void Stop();
+  // A new daemon process on the same socket, after Stop.
+  bool Restart();
+  // SIGSTOP and SIGCONT: a daemon that keeps its connections and answers nothing.
+  void Freeze();
+  void Thaw();
 
   // While held, a message is spoken until Release (the recorder only).
   void Hold();
@@ -72,11 +83,17 @@ class SpeechdDaemon {
   bool WaitForSpoken(std::size_t count, double seconds) const;
   // Waits until the message begun last is `text`; false after `seconds`.
   bool WaitForLast(const std::string& text, double seconds) const;
+  // With Log::Protocol: what clients asked the daemon to say or cancel, in order, as
+  // "SPEAK text" and "CANCEL", and the voice they chose, as "SET RATE 30"; the rest of the
+  // settings and the questions are left out.
+  std::vector<std::string> Received() const;
 
  private:
   static bool WaitUntil(const std::function<bool()>& done, double seconds);
+  bool StartDaemon();
 
   TempFolder folder_;
+  std::map<std::string, std::string> env_;
   std::optional<ChildProcess> pulse_;
   std::optional<ChildProcess> daemon_;
   bool ok_ = false;

@@ -1,21 +1,27 @@
 // The built game with --speech dispatcher, against a daemon of the test's own: a whole game
 // typed by xdotool on a private display, and what the daemon was asked to say.
 
+#include <signal.h>
+#include <sndfile.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "game/saved_game.h"
+#include "tests/speechd/silent_socket.h"
 #include "tests/speechd/speechd_daemon.h"
 #include "tests/support/text_file.h"
 
@@ -32,9 +38,36 @@ std::int64_t RealtimeNs() {
   return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// The local time of day in seconds, as the game's clock reads it.
+double SecondsOfDay() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// When a mix written by OpenAL Soft's wave writer first holds a sound, in seconds from its
+// start; nothing when it holds none.
+std::optional<double> FirstSound(const fs::path& mix) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(mix.c_str(), SFM_READ, &info);
+  if (file == nullptr) return std::nullopt;
+  std::vector<short> frame(static_cast<std::size_t>(std::max(info.channels, 1)));
+  std::optional<double> first;
+  for (sf_count_t at = 0; !first && sf_readf_short(file, frame.data(), 1) == 1; ++at) {
+    for (short sample : frame)
+      if (std::abs(sample) > 64) first = static_cast<double>(at) / info.samplerate;
+  }
+  sf_close(file);
+  return first;
+}
+
 // An 8 x 8 game, nothing revealed, mines down the first column, the cursor beside them.
-std::string MineColumnGame() {
+std::string MineColumnGame(float startTime = 0) {
   SavedGame game;
+  game.StartTime = startTime;
   game.Rows = 8;
   game.Cols = 8;
   game.CursorRow = 1;
@@ -88,14 +121,24 @@ class SpeechdProgram : public ::testing::Test {
     return "DISPLAY=" + display.Name() + " timeout 20 xdotool " + arguments + " 2>&1";
   }
   std::unique_ptr<ChildProcess> StartGame(const std::map<std::string, std::string>& env) {
-    std::map<std::string, std::string> all = env;
+    std::map<std::string, std::string> all = {{"ALSOFT_DRIVERS", "null"}, {"ALSOFT_CONF", ""}};
+    for (const auto& [name, value] : env)
+      all[name] = value;
     all["DISPLAY"] = display.Name();
-    all["ALSOFT_DRIVERS"] = "null";
-    all["ALSOFT_CONF"] = "";
     all["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" TRIPFIELD_LSAN_SUPPRESSIONS;
     return std::make_unique<ChildProcess>(
         std::vector<std::string>{(folder.Path() / "tripfield").string(), "--speech", "dispatcher"},
         all, (folder.Path() / "game.err").string());
+  }
+  // Waits until the game's window is shown, looking every few milliseconds (xdotool's own
+  // --sync looks twice a second); false after 20 seconds.
+  bool WindowShown() const {
+    for (const auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
+      const auto window = RunCommand(Xdotool("search --onlyvisible --name '^Orlo Tripfield$'"));
+      if (window && !window->empty()) return true;
+      std::this_thread::sleep_for(milliseconds(5));
+    }
+    return false;
   }
   bool FocusGame() const {
     const auto window =
@@ -210,6 +253,135 @@ TEST_F(SpeechdProgram, WithoutADaemonOneLineAndTheRecordingsPlay) {
   const std::string err = ReadText(folder.Path() / "game.err");
   EXPECT_THAT(err, ::testing::StartsWith("tripfield: speech-dispatcher cannot be reached"));
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// A socket that takes the connection and never answers, as a daemon stuck starting its output
+// module: the game waits for it one second, then shows its window and plays its recordings, and
+// SIGTERM ends it at any moment, in that second too.
+TEST_F(SpeechdProgram, ASilentDaemonCostsASecondAndSigtermEndsTheGameWhenever) {
+  SilentSocket silent;
+  ASSERT_TRUE(silent.Ok());
+  ASSERT_FALSE(display.Name().empty());
+  std::ofstream(folder.Path() / "wave.conf")
+      << "drivers = wave\nsample-type = int16\n[wave]\nfile = "
+      << (folder.Path() / "mix.wav").string() << "\n";
+  const struct {
+    const char* name;
+    bool window;  // the signal comes in the intro, else while the game waits for the daemon
+    int status;   // with a window the game ends through its unload; before, by the signal
+  } rows[] = {{"while it waits for the daemon", false, 128 + SIGTERM},
+              {"in the intro's timed wait", true, 0}};
+  for (const auto& row : rows) {
+    std::error_code ignored;
+    fs::remove(folder.Path() / "mix.wav", ignored);
+    const auto start = Clock::now();
+    auto game = StartGame({{"SPEECHD_ADDRESS", silent.Address()},
+                           {"SPEECHD_CMD", "/bin/false"},
+                           {"ALSOFT_DRIVERS", ""},
+                           {"ALSOFT_CONF", (folder.Path() / "wave.conf").string()}});
+    // The mix is written from the moment the sound device opens, in real time.
+    std::optional<double> mixOpened;
+    double windowShown = 0;
+    if (row.window) {
+      std::thread mixWatch([&] {
+        for (const auto end = start + std::chrono::seconds(20); Clock::now() < end;) {
+          if (fs::exists(folder.Path() / "mix.wav")) {
+            mixOpened = std::chrono::duration<double>(Clock::now() - start).count();
+            return;
+          }
+          std::this_thread::sleep_for(milliseconds(2));
+        }
+      });
+      const bool shown = WindowShown();
+      windowShown = std::chrono::duration<double>(Clock::now() - start).count();
+      mixWatch.join();
+      ASSERT_TRUE(shown) << ReadText(folder.Path() / "game.err");
+      EXPECT_LT(windowShown, 5.0);  // one second of the daemon's and the start-up's own
+      // Into the intro's two seconds of music, a wait that runs no event.
+      std::this_thread::sleep_for(milliseconds(500));
+    } else {
+      std::this_thread::sleep_until(start + milliseconds(300));
+    }
+    const auto signalled = Clock::now();
+    ASSERT_TRUE(game->Kill(SIGTERM)) << row.name << ": the game had already ended";
+    const std::optional<int> status = game->WaitFor(milliseconds(10000));
+    const double ended = std::chrono::duration<double>(Clock::now() - signalled).count();
+    ASSERT_TRUE(status) << row.name << ": SIGTERM did not end the game";
+    EXPECT_EQ(*status, row.status) << row.name;
+    EXPECT_LT(ended, 5.0) << row.name;
+    std::printf("silent daemon, SIGTERM %s: ended %.3f s after the signal", row.name, ended);
+    if (row.window) {
+      const std::optional<double> sound = FirstSound(folder.Path() / "mix.wav");
+      EXPECT_TRUE(sound) << "no recording was heard";
+      std::printf("; window at %.3f s, first recording at %.3f s", windowShown,
+                  mixOpened.value_or(0) + sound.value_or(0));
+      const std::string err = ReadText(folder.Path() / "game.err");
+      EXPECT_EQ(err,
+                "tripfield: speech-dispatcher cannot be reached (no answer within 1.0 s); "
+                "playing the recordings instead\n");
+    }
+    std::printf("\n");
+  }
+}
+
+// What the daemon is asked to say and to cancel, as its own log tells: the menu's first item
+// once after the title, a time as one message, and after Alt cuts the status report, nothing.
+TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothingAfterAlt) {
+  SpeechdDaemon daemon(SpeechdDaemon::Module::Recorder, SpeechdDaemon::Output::Null,
+                       SpeechdDaemon::Log::Protocol);
+  ASSERT_TRUE(daemon.Ok()) << daemon.Errors();
+  ASSERT_FALSE(display.Name().empty());
+  auto game = StartGame({{"SPEECHD_ADDRESS", daemon.Address()}});
+  ASSERT_TRUE(FocusGame()) << ReadText(folder.Path() / "game.err");
+  auto since = [&](std::size_t mark) {
+    const std::vector<std::string> all = daemon.Received();
+    return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(mark), all.end());
+  };
+  auto key = [&](const std::string& name) {
+    WaitUntilQuiet(daemon);
+    ASSERT_TRUE(RunCommand(Xdotool("key --delay 0 " + name))) << name;
+  };
+
+  ASSERT_TRUE(daemon.WaitForLast("Small board, 8 by 8, 10 mines.", 20));
+  WaitUntilQuiet(daemon);
+  const std::vector<std::string> intro = daemon.Received();
+  EXPECT_THAT(intro, ::testing::ElementsAre("SPEAK Orlo Tripfield. A mine field you play by ear.",
+                                            "SPEAK Small board, 8 by 8, 10 mines."));
+
+  key("Return");
+  // A game 42 s old when the report is heard, some 1.5 s after it is loaded; the report takes
+  // four seconds off.
+  std::ofstream(folder.Path() / SavedGameFileName)
+      << MineColumnGame(static_cast<float>(SecondsOfDay() - 42 + 1.5));
+  key("F11");
+  std::size_t mark = daemon.Received().size();
+  key("F1");
+  ASSERT_TRUE(daemon.WaitForSpoken(daemon.Spoken().size() + 5, 15));
+  WaitUntilQuiet(daemon);
+  const std::vector<std::string> report = since(mark);
+  EXPECT_THAT(report, ::testing::ElementsAre(
+                          "SPEAK zero", "SPEAK flags placed, mines:", "SPEAK 8",
+                          "SPEAK time:", ::testing::MatchesRegex("SPEAK zero minutes .+ seconds")));
+
+  // Alt while the report's first word is held by the daemon.
+  daemon.Hold();
+  mark = daemon.Received().size();
+  const std::size_t said = daemon.Spoken().size();
+  key("F1");
+  ASSERT_TRUE(daemon.WaitForSpoken(said + 1, 15));
+  ASSERT_TRUE(RunCommand(Xdotool("key --delay 0 Alt_L")));
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (since(mark).size() < 2 && Clock::now() < deadline)
+    std::this_thread::sleep_for(milliseconds(20));
+  daemon.Release();
+  WaitUntilQuiet(daemon);
+  const std::vector<std::string> cut = since(mark);
+  EXPECT_THAT(cut, ::testing::ElementsAre("SPEAK zero", "CANCEL"));
+
+  std::printf("the daemon received:\n  intro: %s\n  F1: %s\n  F1 then Alt: %s\n",
+              ::testing::PrintToString(intro).c_str(), ::testing::PrintToString(report).c_str(),
+              ::testing::PrintToString(cut).c_str());
+  EXPECT_EQ(ReadText(folder.Path() / "game.err"), "");
 }
 
 }  // namespace

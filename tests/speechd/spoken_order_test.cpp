@@ -8,7 +8,7 @@ namespace {
 using Word = SpeechdPacer::Word;
 
 // What the stories on speech-dispatcher accept as the daemon's speech of the words started.
-TEST(SpokenOrder, WordsPlayedOutMustBeSaidInOrderAndCutOnesMayBeMissingOrSaidAgain) {
+TEST(SpokenOrder, WordsPlayedOutMustBeSaidInOrderEachOnceAndCutOnesMayBeMissing) {
   const Word a{"a", false, true};
   const Word b{"b", false, true};
   const Word cut{"c", true, false};
@@ -26,7 +26,8 @@ TEST(SpokenOrder, WordsPlayedOutMustBeSaidInOrderAndCutOnesMayBeMissingOrSaidAga
       {"a word never started", {a}, {"a", "x"}, false},
       {"a cut word never begun", {a, cut, b}, {"a", "b"}, true},
       {"a cut word begun", {a, cut, b}, {"a", "c", "b"}, true},
-      {"a word said again after a cancel", {a, cut, b}, {"a", "a", "b"}, true},
+      {"a word said again after a cancel", {a, cut, b}, {"a", "a", "b"}, false},
+      {"a cut word said again", {a, cut, b}, {"a", "c", "c", "b"}, false},
       {"the same word twice, both played out", {a, a}, {"a", "a"}, true},
       {"the same word twice, said once", {a, a}, {"a"}, false},
       {"an earlier word said again late", {a, b}, {"a", "b", "a"}, false},

@@ -6,12 +6,12 @@
 namespace tripfield::testing {
 
 SimulatedWorld::SimulatedWorld()
-    : pacer_(SpeechdPacer::Chosen() ? std::make_unique<SpeechdPacer>(
-                                          clock, device,
-                                          [this](SimulatedDevice::Event event, BufferRef buffer) {
-                                            Record(event, buffer);
-                                          })
-                                    : nullptr),
+    : pacer_(SpeechdPacer::Chosen()
+                 ? std::make_unique<SpeechdPacer>(
+                       clock, device,
+                       [this](SimulatedDevice::Event event, BufferRef buffer,
+                              const std::string& file) { Record(event, buffer, file); })
+                 : nullptr),
       speakers(pacer_ ? static_cast<AudioDevice&>(*pacer_) : device),
       start_(clock.Now()) {
   platform.SetExecutableFolder(folder.Path().string());
@@ -31,7 +31,8 @@ SimulatedWorld::~SimulatedWorld() {
   if (pacer_) pacer_->CheckSpoken();
 }
 
-void SimulatedWorld::Record(SimulatedDevice::Event event, BufferRef buffer) {
+void SimulatedWorld::Record(SimulatedDevice::Event event, BufferRef buffer,
+                            const std::string& file) {
   const std::optional<SimulatedDevice::BufferView> view = device.View(buffer);
   if (!view) return;
   std::int16_t slot = 0;
@@ -42,8 +43,8 @@ void SimulatedWorld::Record(SimulatedDevice::Event event, BufferRef buffer) {
   }
   heard_.push_back(
       Heard{event == SimulatedDevice::Event::Started ? Heard::Kind::Started : Heard::Kind::Stopped,
-            Now(), std::filesystem::path(view->path).filename().string(), slot, view->volume,
-            view->looping, view->pan, view->frequency});
+            Now(), file.empty() ? std::filesystem::path(view->path).filename().string() : file,
+            slot, view->volume, view->looping, view->pan, view->frequency});
 }
 
 SimulatedWorld& SimulatedWorld::Sound(const std::string& file, double seconds) {

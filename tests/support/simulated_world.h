@@ -76,7 +76,8 @@ class SimulatedWorld {
   AudioDevice& speakers;
 
  private:
-  void Record(SimulatedDevice::Event event, BufferRef buffer);
+  // `file`, when not empty, is what was heard in place of the buffer's own recording.
+  void Record(SimulatedDevice::Event event, BufferRef buffer, const std::string& file = {});
 
   double start_;
   Form1* form1_ = nullptr;

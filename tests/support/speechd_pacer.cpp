@@ -81,7 +81,11 @@ SpeechdPacer::SpeechdPacer(VirtualClock& clock, SimulatedDevice& device, Recorde
     return;
   }
   std::string error;
-  auto voice = SpeechdVoice::Open(error);
+  // A loaded machine may keep the daemon's answers longer than a player's would take.
+  SpeechdVoice::Options options;
+  options.timing.connect = std::chrono::seconds(10);
+  options.timing.reply = std::chrono::seconds(10);
+  auto voice = SpeechdVoice::Open(options, error);
   if (!voice) {
     ADD_FAILURE() << "speech-dispatcher cannot be reached: " << error;
     return;
@@ -102,8 +106,36 @@ AudioDevice& SpeechdPacer::Target() {
 
 std::optional<double> SpeechdPacer::NextEndTime() {
   Settle();
-  if (begun_ > released_) return heldEnd_;
-  return std::nullopt;
+  std::optional<double> next;
+  if (begun_ > released_) next = heldEnd_;
+  if (phrase_ && phrase_->started && phrase_->next < phrase_->pieces->size()) {
+    const double piece = *phrase_->started + (*phrase_->pieces)[phrase_->next].offset;
+    if (!next || piece < *next) next = piece;
+  }
+  return next;
+}
+
+void SpeechdPacer::HearPieces(bool ended) {
+  if (!phrase_) return;
+  const std::vector<Piece>& pieces = *phrase_->pieces;
+  while (phrase_->next < pieces.size() &&
+         (ended || (phrase_->started &&
+                    clock_.Now() >= *phrase_->started + pieces[phrase_->next].offset - 1e-9))) {
+    record_(SimulatedDevice::Event::Started, BufferRef{phrase_->buffer},
+            pieces[phrase_->next].file);
+    ++phrase_->next;
+  }
+}
+
+void SpeechdPacer::CutPhrase() {
+  const std::vector<Piece>& pieces = *phrase_->pieces;
+  const BufferRef buffer{phrase_->buffer};
+  record_(SimulatedDevice::Event::Stopped, buffer, pieces[phrase_->next - 1].file);
+  for (std::size_t k = phrase_->next; k < pieces.size(); ++k) {
+    record_(SimulatedDevice::Event::Started, buffer, pieces[k].file);
+    record_(SimulatedDevice::Event::Stopped, buffer, pieces[k].file);
+  }
+  phrase_.reset();
 }
 
 void SpeechdPacer::Look() {
@@ -119,16 +151,24 @@ void SpeechdPacer::Look() {
   // Only the newest can still be held: the module speaks one message at a time.
   auto length = seconds_.find(said.back().text);
   heldEnd_ = clock_.Now() + (length != seconds_.end() ? length->second : 0.0);
+  if (phrase_ && !phrase_->started) {
+    const std::string* text = speechd_->SpokenText(BufferRef{phrase_->buffer});
+    if (text != nullptr && *text == said.back().text) phrase_->started = clock_.Now();
+  }
 }
 
 std::size_t SpeechdPacer::Refresh() {
   for (auto it = speaking_.begin(); it != speaking_.end();) {
     if (speechd_->SpeakingNow(BufferRef{it->first})) {
       ++it;
-    } else {
-      started_[it->second].ended = true;
-      it = speaking_.erase(it);
+      continue;
     }
+    started_[it->second].ended = true;
+    if (phrase_ && phrase_->buffer == it->first) {
+      HearPieces(true);
+      phrase_.reset();
+    }
+    it = speaking_.erase(it);
   }
   return speaking_.size();
 }
@@ -138,6 +178,7 @@ void SpeechdPacer::Settle() {
   const auto deadline = std::chrono::steady_clock::now() + SettleLimit;
   for (;;) {
     Look();
+    HearPieces(false);
     if (begun_ > released_ && clock_.Now() >= heldEnd_) {
       speakingAtRelease_ = Refresh();
       Daemon().ReleaseMessage(begun_);
@@ -202,12 +243,20 @@ auto SpeechdPacer::Silencing(BufferRef buffer, Call call) {
   Settle();
   auto word = speechd_ ? speaking_.find(buffer.id) : speaking_.end();
   if (word == speaking_.end()) return call();
-  // Said, so the daemon's queue is cancelled: the message it held is cut.
-  started_[word->second].stopped = true;
+  // The daemon holds the earliest word still speaking, which is cut; the later ones wait in
+  // the device and are never sent.
+  const std::size_t index = word->second;
+  const bool held = std::none_of(speaking_.begin(), speaking_.end(),
+                                 [&](const auto& other) { return other.second < index; });
+  started_[index].stopped = true;
   speaking_.erase(word);
-  record_(SimulatedDevice::Event::Stopped, buffer);
+  if (phrase_ && phrase_->buffer == buffer.id) {
+    CutPhrase();
+  } else {
+    record_(SimulatedDevice::Event::Stopped, buffer, {});
+  }
   auto result = call();
-  released_ = begun_;
+  if (held) released_ = begun_;
   Settle();
   return result;
 }
@@ -230,18 +279,13 @@ void SpeechdPacer::CheckSpoken() {
 bool SpeechdPacer::SpokenInOrder(const std::vector<Word>& started,
                                  const std::vector<std::string>& said) {
   std::size_t next = 0;  // the first word not yet matched
-  std::optional<std::size_t> last;
   const auto complete = [&](std::size_t k) { return started[k].ended && !started[k].stopped; };
   for (const std::string& text : said) {
     std::size_t k = next;
     while (k < started.size() && started[k].text != text && !complete(k))
       ++k;
-    if (k < started.size() && started[k].text == text) {
-      last = k;
-      next = k + 1;
-    } else if (!last || started[*last].text != text) {
-      return false;
-    }
+    if (k == started.size() || started[k].text != text) return false;
+    next = k + 1;
   }
   for (std::size_t k = next; k < started.size(); ++k) {
     if (complete(k)) return false;
@@ -278,6 +322,25 @@ BufferRef SpeechdPacer::CreateSoundBufferFromFile(DeviceRef device, const std::s
   return Target().CreateSoundBufferFromFile(device, path, desc, format);
 }
 
+BufferRef SpeechdPacer::CreatePhraseBuffer(DeviceRef device, const std::vector<std::string>& paths,
+                                           const BufferDesc& desc, const WaveFormat& format) {
+  Settle();
+  if (!speechd_ || paths.empty()) return {};
+  ListFolder(std::filesystem::path(paths.front()).parent_path());
+  const BufferRef buffer = speechd_->CreatePhraseBuffer(device, paths, desc, format);
+  const std::string* text = speechd_->SpokenText(buffer);
+  if (!buffer || text == nullptr) return buffer;
+  std::vector<Piece> pieces;
+  double offset = 0;
+  for (const std::string& path : paths) {
+    pieces.push_back(Piece{std::filesystem::path(path).filename().string(), offset});
+    offset += Seconds(path);
+  }
+  seconds_[*text] = offset;
+  phrases_[buffer.id] = std::move(pieces);
+  return buffer;
+}
+
 BufferRef SpeechdPacer::DuplicateSoundBuffer(DeviceRef device, BufferRef original) {
   Settle();
   return Target().DuplicateSoundBuffer(device, original);
@@ -288,6 +351,7 @@ void SpeechdPacer::Release(BufferRef buffer) {
     Target().Release(buffer);
     return true;
   });
+  phrases_.erase(buffer.id);
 }
 
 bool SpeechdPacer::Play(BufferRef buffer, std::uint32_t flags) {
@@ -300,7 +364,9 @@ bool SpeechdPacer::Play(BufferRef buffer, std::uint32_t flags) {
   if (played && speechd_->SpeakingNow(buffer)) {
     speaking_[buffer.id] = started_.size();
     started_.push_back(Word{*text});
-    record_(SimulatedDevice::Event::Started, buffer);
+    record_(SimulatedDevice::Event::Started, buffer, {});
+    if (auto pieces = phrases_.find(buffer.id); pieces != phrases_.end())
+      phrase_ = Phrase{buffer.id, &pieces->second, 1, std::nullopt};
     Settle();
   }
   return played;

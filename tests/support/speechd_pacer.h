@@ -30,11 +30,17 @@ namespace tripfield::testing {
 // the head of the queue has begun. A message begun is released when the virtual clock reaches
 // its start plus its recording's length. So the program sees the daemon's own BEGIN and END on
 // the virtual clock, whatever the real one does. Its words are spoken one after another, as the
-// daemon speaks them, and a word cut by the cancel of another is said again from its start.
+// daemon speaks them.
+//
+// A phrase (a number said as one message) is heard in the transcript as its recordings would
+// be: each starts when the one before would have ended, and a stop cuts the one being said and
+// starts and stops at once those still to come, as the game plays the rest of a number after
+// Alt.
 class SpeechdPacer : public AudioDevice {
  public:
-  // Told when a spoken buffer starts or is stopped, as the simulated device tells of the others.
-  using Recorder = std::function<void(SimulatedDevice::Event, BufferRef)>;
+  // Told when a spoken buffer starts or is stopped, as the simulated device tells of the others;
+  // `file`, when not empty, is the recording heard in place of the buffer's own (a phrase's).
+  using Recorder = std::function<void(SimulatedDevice::Event, BufferRef, const std::string& file)>;
 
   // Whether this run is the stories' run on speech-dispatcher.
   static bool Chosen();
@@ -50,9 +56,8 @@ class SpeechdPacer : public AudioDevice {
   // When the message being spoken is to end, if one is.
   std::optional<double> NextEndTime();
   // Fails the test when a word was played from its file, and unless the daemon spoke the started
-  // words' texts in their order. A word stopped before the daemon began it may be missing; a word
-  // begun again after a cancel (the daemon says the cut message once more) may come twice; every
-  // word that played to its end must be there.
+  // words' texts in their order, each once. A word stopped before the daemon began it may be
+  // missing; every word that played to its end must be there.
   void CheckSpoken();
 
   RootRef CreateRoot() override;
@@ -62,6 +67,8 @@ class SpeechdPacer : public AudioDevice {
                               const WaveFormat& format) override;
   BufferRef CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
                                       const BufferDesc& desc, const WaveFormat& format) override;
+  BufferRef CreatePhraseBuffer(DeviceRef device, const std::vector<std::string>& paths,
+                               const BufferDesc& desc, const WaveFormat& format) override;
   BufferRef DuplicateSoundBuffer(DeviceRef device, BufferRef original) override;
   void Release(BufferRef buffer) override;
   bool Play(BufferRef buffer, std::uint32_t flags) override;
@@ -95,6 +102,17 @@ class SpeechdPacer : public AudioDevice {
   static bool SpokenInOrder(const std::vector<Word>& started, const std::vector<std::string>& said);
 
  private:
+  struct Piece {
+    std::string file;
+    double offset;  // seconds from the phrase's start
+  };
+  struct Phrase {
+    std::uint32_t buffer;
+    const std::vector<Piece>* pieces;
+    std::size_t next = 1;           // the first piece not yet heard
+    std::optional<double> started;  // when the daemon began it
+  };
+
   AudioDevice& Target();
   void Settle();
   // Reads the messages the daemon began since last time.
@@ -109,6 +127,10 @@ class SpeechdPacer : public AudioDevice {
   // A call that may stop the buffer's word: the transcript and the daemon's queue follow.
   template <typename Call>
   auto Silencing(BufferRef buffer, Call call);
+  // Hears the phrase's pieces whose time has come; all of them once `ended`.
+  void HearPieces(bool ended);
+  // The phrase is stopped: the piece being said is cut, the rest start and stop at once.
+  void CutPhrase();
 
   VirtualClock& clock_;
   SimulatedDevice& device_;
@@ -118,9 +140,11 @@ class SpeechdPacer : public AudioDevice {
   std::set<std::filesystem::path> scanned_;
   std::map<std::string, double> seconds_;  // each text's recording length
   std::vector<Word> started_;
-  std::map<std::uint32_t, std::size_t> speaking_;  // buffer id -> its word in started_
-  std::vector<std::string> fromFiles_;             // words played from their files instead
-  std::vector<std::string> said_;                  // the texts the daemon began, in order
+  std::map<std::uint32_t, std::size_t> speaking_;        // buffer id -> its word in started_
+  std::map<std::uint32_t, std::vector<Piece>> phrases_;  // phrase buffers, by id
+  std::optional<Phrase> phrase_;                         // the phrase being said
+  std::vector<std::string> fromFiles_;                   // words played from their files instead
+  std::vector<std::string> said_;                        // the texts the daemon began, in order
   std::uintmax_t spokenSize_ = 0;
   std::size_t first_ = 0;     // messages begun before this pacer
   std::size_t begun_ = 0;     // messages begun, counted from the daemon's start
