@@ -295,8 +295,9 @@ TEST(SpeechdDeviceLoss, ADaemonStartedAgainOnTheSameSocketSpeaksTheFirstWordAfte
   EXPECT_THAT(world.PlayedFromFiles(), ElementsAreArray(fromFiles));
   std::printf("words played from their files before the daemon spoke again: %d\n", played - 1);
 
-  const std::vector<std::string> voice = {"SET LANGUAGE en", "SET RATE 30", "SET PITCH -10",
-                                          "SET VOLUME 50"};
+  // In the order Orca sets them.
+  const std::vector<std::string> voice = {"SET RATE 30", "SET PITCH -10", "SET VOLUME 50",
+                                          "SET LANGUAGE en"};
   std::vector<std::string> heard = voice;
   heard.push_back("SPEAK word one.wav");
   EXPECT_THAT(first, ElementsAreArray(heard));
