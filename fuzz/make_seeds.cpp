@@ -11,7 +11,7 @@
 #include "assets/masked_format.h"
 #include "fuzz/fuzz_folder.h"
 #include "game/saved_game.h"
-#include "platform/simulated_platform.h"
+#include "platform/simulated/simulated_platform.h"
 #include "tests/support/fresh_saved_game.h"
 #include "tests/support/wave_writer.h"
 

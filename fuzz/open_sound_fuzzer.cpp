@@ -7,10 +7,10 @@
 #include <string>
 
 #include "fuzz/fuzz_folder.h"
-#include "platform/simulated_platform.h"
-#include "sound/ds_flags.h"
-#include "sound/form1.h"
-#include "sound/simulated_device.h"
+#include "platform/simulated/simulated_platform.h"
+#include "sound/device/ds_flags.h"
+#include "sound/engine/form1.h"
+#include "sound/simulated/simulated_device.h"
 
 namespace tripfield::fuzz {
 namespace {

@@ -13,10 +13,10 @@
 #include "fuzz/fuzz_folder.h"
 #include "platform/ascii_case.h"
 #include "platform/runtime_failure.h"
-#include "platform/simulated_platform.h"
-#include "sound/form1.h"
-#include "sound/simulated_device.h"
-#include "sound/wildcard_name.h"
+#include "platform/simulated/simulated_platform.h"
+#include "sound/engine/form1.h"
+#include "sound/simulated/simulated_device.h"
+#include "sound/engine/wildcard_name.h"
 #include "tests/support/wave_writer.h"
 
 namespace tripfield::fuzz {

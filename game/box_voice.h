@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "sound/form1.h"
+#include "sound/engine/form1.h"
 
 namespace tripfield {
 

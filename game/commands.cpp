@@ -4,7 +4,7 @@
 #include "game/game.h"
 #include "game/play_keys.h"
 #include "platform/key_codes.h"
-#include "sound/ds_flags.h"
+#include "sound/device/ds_flags.h"
 #include "speech/list_keys.h"
 #include "speech/sound_files.h"
 

@@ -7,7 +7,7 @@
 #include "game/game_folders.h"
 #include "platform/globals.h"
 #include "platform/platform.h"
-#include "sound/form1.h"
+#include "sound/engine/form1.h"
 #include "speech/speaker.h"
 
 namespace tripfield {

@@ -3,7 +3,7 @@
 
 #include "game/failure.h"
 #include "game/game.h"
-#include "sound/ds_flags.h"
+#include "sound/device/ds_flags.h"
 #include "speech/list_keys.h"
 #include "speech/sound_files.h"
 

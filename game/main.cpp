@@ -13,11 +13,11 @@
 #include "game/program.h"
 #include "platform/app_path.h"
 #include "platform/quit_signal.h"
-#include "platform/sdl_platform.h"
-#include "sound/openal_device.h"
-#include "sound/orca_settings.h"
-#include "sound/speechd_box_voice.h"
-#include "sound/speechd_device.h"
+#include "platform/sdl/sdl_platform.h"
+#include "sound/openal/openal_device.h"
+#include "sound/speechd/orca_settings.h"
+#include "sound/speechd/speechd_box_voice.h"
+#include "sound/speechd/speechd_device.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "game/game.h"
 #include "platform/globals.h"
 #include "platform/platform.h"
-#include "sound/audio_device.h"
-#include "sound/form1.h"
+#include "sound/device/audio_device.h"
+#include "sound/engine/form1.h"
 #include "speech/speaker.h"
 
 namespace tripfield {

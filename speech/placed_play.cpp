@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "sound/ds_flags.h"
+#include "sound/device/ds_flags.h"
 #include "speech/sound_files.h"
 #include "speech/speaker.h"
 

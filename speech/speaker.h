@@ -8,7 +8,7 @@
 
 #include "platform/globals.h"
 #include "platform/platform.h"
-#include "sound/form1.h"
+#include "sound/engine/form1.h"
 #include "speech/cell_codes.h"
 #include "speech/spatial_cues.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "assets/encoder.h"
-#include "platform/simulated_platform.h"
-#include "platform/virtual_clock.h"
+#include "platform/simulated/simulated_platform.h"
+#include "platform/simulated/virtual_clock.h"
 
 namespace tripfield {
 namespace {

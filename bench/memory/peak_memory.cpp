@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "sound/audio_device.h"
-#include "sound/openal_device.h"
-#include "sound/sample_budget.h"
+#include "sound/device/audio_device.h"
+#include "sound/openal/openal_device.h"
+#include "sound/device/sample_budget.h"
 
 namespace tripfield {
 namespace {

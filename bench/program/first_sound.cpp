@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "sound/wave_decoder.h"
+#include "sound/device/wave_decoder.h"
 
 namespace tripfield::bench {
 

@@ -31,8 +31,8 @@
 #include "bench/program/timing_platform.h"
 #include "bench/program/wake_floor.h"
 #include "game/program.h"
-#include "platform/sdl_platform.h"
-#include "sound/openal_device.h"
+#include "platform/sdl/sdl_platform.h"
+#include "sound/openal/openal_device.h"
 
 namespace tripfield::bench {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/program/play_log.h"
-#include "sound/audio_device.h"
-#include "sound/openal_device.h"
+#include "sound/device/audio_device.h"
+#include "sound/openal/openal_device.h"
 
 namespace tripfield::bench {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/simulated_platform.h"
-#include "sound/ds_flags.h"
-#include "sound/form1.h"
-#include "sound/openal_device.h"
+#include "platform/simulated/simulated_platform.h"
+#include "sound/device/ds_flags.h"
+#include "sound/engine/form1.h"
+#include "sound/openal/openal_device.h"
 #include "tests/support/wave_writer.h"
 
 namespace tripfield {

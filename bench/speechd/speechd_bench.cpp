@@ -30,8 +30,8 @@
 #include "bench/program/timing_platform.h"
 #include "bench/speechd/switched_speechd_device.h"
 #include "game/program.h"
-#include "platform/sdl_platform.h"
-#include "sound/openal_device.h"
+#include "platform/sdl/sdl_platform.h"
+#include "sound/openal/openal_device.h"
 #include "tests/speechd/speechd_daemon.h"
 
 namespace tripfield::bench {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/program/play_log.h"
-#include "sound/speechd_device.h"
+#include "sound/speechd/speechd_device.h"
 
 namespace tripfield::bench {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "assets/masked_format.h"
-#include "platform/simulated_platform.h"
-#include "platform/virtual_clock.h"
+#include "platform/simulated/simulated_platform.h"
+#include "platform/simulated/virtual_clock.h"
 #include "test_folder.h"
 
 namespace tripfield {

@@ -12,8 +12,8 @@
 #include "assets/encoder.h"
 #include "assets/masked_format.h"
 #include "platform/ascii_case.h"
-#include "platform/simulated_platform.h"
-#include "platform/virtual_clock.h"
+#include "platform/simulated/simulated_platform.h"
+#include "platform/simulated/virtual_clock.h"
 #include "test_folder.h"
 
 namespace tripfield {

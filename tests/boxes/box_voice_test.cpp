@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/speechd_box_voice.h"
+#include "sound/speechd/speechd_box_voice.h"
 #include "tests/speechd/speechd_daemon.h"
 #include "tests/support/speech_world.h"
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "tests/e2e/child_process.h"
 #include "tests/support/text_file.h"
 #include "tests/support/wave_writer.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "sound/wave_decoder.h"
+#include "sound/device/wave_decoder.h"
 
 namespace tripfield::testing {
 

@@ -10,7 +10,7 @@
 
 #include "game/program.h"
 #include "platform/key_codes.h"
-#include "sound/openal_device.h"
+#include "sound/openal/openal_device.h"
 #include "speech/sound_files.h"
 #include "tests/faults/fault_story.h"
 

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/dialog_program.h"
+#include "platform/sdl/dialog_program.h"
 #include "tests/faults/x_display.h"
 #include "tests/support/text_file.h"
 

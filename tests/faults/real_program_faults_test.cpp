@@ -22,7 +22,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/dialog_program.h"
+#include "platform/sdl/dialog_program.h"
 #include "speech/sound_files.h"
 #include "tests/faults/real_program.h"
 #include "tests/speechd/speechd_daemon.h"

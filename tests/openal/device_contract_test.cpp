@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/virtual_clock.h"
-#include "sound/openal_device.h"
-#include "sound/simulated_device.h"
+#include "platform/simulated/virtual_clock.h"
+#include "sound/openal/openal_device.h"
+#include "sound/simulated/simulated_device.h"
 #include "tone_files.h"
 
 namespace tripfield::test {

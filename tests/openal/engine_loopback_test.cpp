@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "mix_levels.h"
-#include "platform/simulated_platform.h"
-#include "sound/ds_flags.h"
-#include "sound/form1.h"
-#include "sound/openal_device.h"
+#include "platform/simulated/simulated_platform.h"
+#include "sound/device/ds_flags.h"
+#include "sound/engine/form1.h"
+#include "sound/openal/openal_device.h"
 #include "tone_files.h"
 
 namespace tripfield::test {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "mix_levels.h"
-#include "sound/openal_device.h"
+#include "sound/openal/openal_device.h"
 #include "tone_files.h"
 
 namespace tripfield::test {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "sound/openal_device.h"
+#include "sound/openal/openal_device.h"
 #include "tone_files.h"
 
 namespace tripfield::test {

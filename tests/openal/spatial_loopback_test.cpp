@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "mix_levels.h"
-#include "platform/simulated_platform.h"
-#include "sound/form1.h"
-#include "sound/openal_device.h"
+#include "platform/simulated/simulated_platform.h"
+#include "sound/engine/form1.h"
+#include "sound/openal/openal_device.h"
 #include "speech/sound_files.h"
 #include "speech/speaker.h"
 #include "tone_files.h"

@@ -3,7 +3,7 @@
 // other X error still does, as Xlib's own handler decides. Each case runs in a child process,
 // since that handler ends the process it is in.
 
-#include "platform/x11_vanished_windows.h"
+#include "platform/sdl/x11_vanished_windows.h"
 
 #include <gtest/gtest.h>
 

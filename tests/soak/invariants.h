@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/game.h"
-#include "sound/form1.h"
-#include "sound/simulated_device.h"
+#include "sound/engine/form1.h"
+#include "sound/simulated/simulated_device.h"
 
 namespace tripfield::testing {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "sound/ds_flags.h"
+#include "sound/device/ds_flags.h"
 #include "tests/sound/engine_fixture.h"
 
 namespace tripfield {

@@ -1,4 +1,4 @@
-#include "sound/simulated_device.h"
+#include "sound/simulated/simulated_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime_failure.h"
-#include "sound/ds_flags.h"
+#include "sound/device/ds_flags.h"
 #include "tests/sound/engine_fixture.h"
 
 namespace tripfield {

@@ -1,4 +1,4 @@
-#include "sound/wave_decoder.h"
+#include "sound/device/wave_decoder.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/file_replace.h"
-#include "sound/pack_texts.h"
+#include "assets/pack_texts.h"
 #include "speech/sound_files.h"
 #include "tests/soundpack/sound_measure.h"
 #include "tests/support/shell_run.h"

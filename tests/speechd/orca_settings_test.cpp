@@ -1,7 +1,7 @@
 // Orca's settings file in, the voice the game asks speech-dispatcher for out. The expected
 // values are what Orca's own conversion sends for the same settings.
 
-#include "sound/orca_settings.h"
+#include "sound/speechd/orca_settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

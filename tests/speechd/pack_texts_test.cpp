@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/file_replace.h"
-#include "sound/pack_texts.h"
+#include "assets/pack_texts.h"
 #include "tests/support/wave_writer.h"
 
 namespace tripfield {

@@ -13,8 +13,8 @@
 
 #include "platform/file_replace.h"
 #include "platform/key_codes.h"
-#include "sound/pack_texts.h"
-#include "sound/speechd_device.h"
+#include "assets/pack_texts.h"
+#include "sound/speechd/speechd_device.h"
 #include "speech/speaker.h"
 #include "tests/speechd/silent_socket.h"
 #include "tests/speechd/speechd_daemon.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/simulated_platform.h"
-#include "sound/form1.h"
-#include "sound/simulated_device.h"
+#include "platform/simulated/simulated_platform.h"
+#include "sound/engine/form1.h"
+#include "sound/simulated/simulated_device.h"
 #include "tests/support/speechd_pacer.h"
 #include "tests/support/wave_writer.h"
 

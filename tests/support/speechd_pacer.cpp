@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "platform/file_replace.h"
-#include "sound/pack_texts.h"
-#include "sound/speechd_voice.h"
+#include "assets/pack_texts.h"
+#include "sound/speechd/speechd_voice.h"
 #include "tests/speechd/speechd_daemon.h"
 
 namespace tripfield::testing {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/virtual_clock.h"
-#include "sound/audio_device.h"
-#include "sound/pack_texts.h"
-#include "sound/simulated_device.h"
-#include "sound/speechd_device.h"
+#include "platform/simulated/virtual_clock.h"
+#include "sound/device/audio_device.h"
+#include "assets/pack_texts.h"
+#include "sound/simulated/simulated_device.h"
+#include "sound/speechd/speechd_device.h"
 
 namespace tripfield::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/pack_texts.h"
+#include "assets/pack_texts.h"
 
 namespace tripfield {
 

@@ -1,0 +1,54 @@
+#include <cmath>
+
+#include "platform/runtime_failure.h"
+#include "sound/device/ds_flags.h"
+#include "sound/engine/form1.h"
+
+namespace tripfield {
+
+void Form1::DescribeBuffer(std::int16_t DSFlags, BufferDesc& desc, WaveFormat& format) const {
+  std::uint32_t flags = 0;
+  if ((DSFlags & FlagNotStatic) == 0) flags |= DSBCAPS_STATIC;
+  if ((DSFlags & Flag3D) != 0) flags |= DSBCAPS_CTRL3D;
+  if (state.FreqControl) flags |= DSBCAPS_CTRLFREQUENCY;
+  if (state.SoftwareMixing) flags |= DSBCAPS_LOCSOFTWARE;
+  flags |= DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+  desc.Flags = flags;
+
+  format.Size = 24;
+  format.FormatTag = WAVE_FORMAT_PCM;
+  format.Channels = 2;
+  format.SamplesPerSec = 22050;
+  format.BitsPerSample = 16;
+  format.BlockAlign = static_cast<std::int16_t>(
+      std::lround(static_cast<double>(format.BitsPerSample) / 8.0 * format.Channels));
+  format.AvgBytesPerSec = format.SamplesPerSec * format.BlockAlign;
+}
+
+std::int32_t Form1::OpenSound(std::int16_t i, const std::string& WaveFile, std::int16_t DSFlags) {
+  if (!InSlotTable(i)) throw RuntimeFailure("OpenSound: slot index out of range");
+  const auto slot = static_cast<std::size_t>(i);
+
+  // Everything from the first "/" of the name on is ignored; AppPath's own separators stay.
+  const std::string path = globals_.AppPath + WaveFile.substr(0, WaveFile.find('/'));
+
+  // The old buffer goes before the new file is tried, so a failed load leaves the slot empty.
+  // Its 3D buffer cannot outlive it.
+  if (state.Slot3DBuffer[slot]) device_.Release(state.Slot3DBuffer[slot]);
+  if (state.SlotBuffer[slot]) device_.Release(state.SlotBuffer[slot]);
+  state.Slot3DBuffer[slot] = {};
+  state.SlotBuffer[slot] = {};
+
+  DescribeBuffer(DSFlags, state.SlotDesc[slot], state.SlotFormat[slot]);
+
+  const BufferRef buffer = device_.CreateSoundBufferFromFile(
+      state.SoundDevice, files_.Resolve(path), state.SlotDesc[slot], state.SlotFormat[slot]);
+  if (!buffer) {
+    platform_.MessageBox("Error opening file " + WaveFile, "Error! ", MessageIcon::Exclamation);
+    return 0;
+  }
+  state.SlotBuffer[slot] = buffer;
+  return 1;
+}
+
+}  // namespace tripfield
