@@ -15,8 +15,8 @@
 #include "platform/runtime_failure.h"
 #include "platform/simulated/simulated_platform.h"
 #include "sound/engine/form1.h"
-#include "sound/simulated/simulated_device.h"
 #include "sound/engine/wildcard_name.h"
+#include "sound/simulated/simulated_device.h"
 #include "tests/support/wave_writer.h"
 
 namespace tripfield::fuzz {

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "sound/device/audio_device.h"
-#include "sound/openal/openal_device.h"
 #include "sound/device/sample_budget.h"
+#include "sound/openal/openal_device.h"
 
 namespace tripfield {
 namespace {

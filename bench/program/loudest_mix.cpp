@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "sound/openal/openal_device.h"
 #include "sound/device/wave_decoder.h"
+#include "sound/openal/openal_device.h"
 #include "speech/sound_files.h"
 
 namespace tripfield::bench {

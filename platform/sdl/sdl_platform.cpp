@@ -16,12 +16,12 @@
 #include <thread>
 
 #include "platform/app_path.h"
+#include "platform/quit_signal.h"
 #include "platform/sdl/box_termination.h"
 #include "platform/sdl/dialog_program.h"
-#include "platform/quit_signal.h"
 #include "platform/sdl/sdl_key_map.h"
-#include "platform/user_data_folder.h"
 #include "platform/sdl/x11_vanished_windows.h"
+#include "platform/user_data_folder.h"
 
 namespace tripfield {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "sound/device/device_rules.h"
-#include "sound/openal/openal_state.h"
 #include "sound/device/wave_decoder.h"
+#include "sound/openal/openal_state.h"
 
 namespace tripfield {
 

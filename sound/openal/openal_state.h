@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "sound/device/audio_device.h"
+#include "sound/device/wave_decoder.h"
 #include "sound/openal/openal_pause.h"
 #include "sound/openal/openal_sample_cache.h"
-#include "sound/device/wave_decoder.h"
 
 namespace tripfield {
 

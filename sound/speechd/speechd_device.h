@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sound/device/audio_device.h"
 #include "assets/pack_texts.h"
+#include "sound/device/audio_device.h"
 #include "sound/speechd/speechd_voice.h"
 
 namespace tripfield {

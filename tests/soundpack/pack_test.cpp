@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_replace.h"
 #include "assets/pack_texts.h"
+#include "platform/file_replace.h"
 #include "speech/sound_files.h"
 #include "tests/soundpack/sound_measure.h"
 #include "tests/support/shell_run.h"

@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "platform/file_replace.h"
 #include "assets/pack_texts.h"
+#include "platform/file_replace.h"
 #include "tests/support/wave_writer.h"
 
 namespace tripfield {

@@ -11,9 +11,9 @@
 #include <optional>
 #include <thread>
 
+#include "assets/pack_texts.h"
 #include "platform/file_replace.h"
 #include "platform/key_codes.h"
-#include "assets/pack_texts.h"
 #include "sound/speechd/speechd_device.h"
 #include "speech/speaker.h"
 #include "tests/speechd/silent_socket.h"

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/file_replace.h"
 #include "assets/pack_texts.h"
+#include "platform/file_replace.h"
 #include "sound/speechd/speechd_voice.h"
 #include "tests/speechd/speechd_daemon.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/pack_texts.h"
 #include "platform/simulated/virtual_clock.h"
 #include "sound/device/audio_device.h"
-#include "assets/pack_texts.h"
 #include "sound/simulated/simulated_device.h"
 #include "sound/speechd/speechd_device.h"
 
