@@ -16,9 +16,9 @@ LoadTimes TimingDevice::Loads() {
 }
 
 DeviceRef TimingDevice::DirectSoundCreate(RootRef root, const std::string& deviceId) {
-  const DeviceRef device = inner_.DirectSoundCreate(root, deviceId);
+  const DeviceRef device = ForwardingDevice::DirectSoundCreate(root, deviceId);
   if (device) {
-    const std::optional<double> latency = inner_.OutputLatencySeconds();
+    const std::optional<double> latency = openal_.OutputLatencySeconds();
     std::lock_guard lock(mutex_);
     latencyAtOpen_ = latency;
   }
@@ -29,7 +29,7 @@ BufferRef TimingDevice::CreateSoundBufferFromFile(DeviceRef device, const std::s
                                                   const BufferDesc& desc,
                                                   const WaveFormat& format) {
   const auto start = SteadyClock::now();
-  const BufferRef buffer = inner_.CreateSoundBufferFromFile(device, path, desc, format);
+  const BufferRef buffer = ForwardingDevice::CreateSoundBufferFromFile(device, path, desc, format);
   const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
   if (buffer) {
     std::lock_guard lock(mutex_);
@@ -42,7 +42,7 @@ BufferRef TimingDevice::CreateSoundBufferFromFile(DeviceRef device, const std::s
 }
 
 BufferRef TimingDevice::DuplicateSoundBuffer(DeviceRef device, BufferRef original) {
-  const BufferRef copy = inner_.DuplicateSoundBuffer(device, original);
+  const BufferRef copy = ForwardingDevice::DuplicateSoundBuffer(device, original);
   if (copy) {
     std::lock_guard lock(mutex_);
     files_[copy.id] = files_[original.id];
@@ -51,7 +51,7 @@ BufferRef TimingDevice::DuplicateSoundBuffer(DeviceRef device, BufferRef origina
 }
 
 bool TimingDevice::Play(BufferRef buffer, std::uint32_t flags) {
-  const bool playing = inner_.Play(buffer, flags);
+  const bool playing = ForwardingDevice::Play(buffer, flags);
   if (playing) {
     std::string file;
     {
