@@ -18,14 +18,17 @@ ParsedGameOptions ParseGameOptions(std::span<const std::string_view> args) {
     if (arg == "-h" || arg == "--help" || arg == "--version") {
       if (inlineValue) return {std::nullopt, std::string(arg) + " takes no value"};
       (arg == "--version" ? options.version : options.help) = true;
-    } else if (arg == "--speech") {
+    } else if (arg == "--speech" || arg == "--audio") {
       std::string_view value;
       if (inlineValue) {
         value = *inlineValue;
       } else if (i + 1 < args.size()) {
         value = args[++i];
       }
-      if (value == "recordings") {
+      if (arg == "--audio") {
+        if (value.empty()) return {std::nullopt, "--audio takes the name of a sound device"};
+        options.audio = std::string(value);
+      } else if (value == "recordings") {
         options.speech = SpeechSource::Recordings;
       } else if (value == "dispatcher") {
         options.speech = SpeechSource::Dispatcher;
@@ -48,7 +51,7 @@ SpeechSource ChosenSpeech(const GameOptions& options, const char* variable) {
              : SpeechSource::Recordings;
 }
 
-std::string GameHelpText() {
+std::string GameHelpText(std::string_view audioNames) {
   return R"(Usage: tripfield [options]
 
 Orlo Tripfield: a mine-clearing puzzle played by ear. The window shows nothing; every
@@ -57,6 +60,8 @@ F12 saves, F11 loads, Q goes back to the menu. Every key is in tripfield(6).
 
       --speech NAME  who speaks the words: recordings (the sound pack, the default)
                      or dispatcher (speech-dispatcher, the screen reader's voice)
+      --audio NAME   the sound device: )" +
+         std::string(audioNames) + R"(
   -h, --help         show this help
       --version      show the version
 

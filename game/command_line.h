@@ -12,6 +12,7 @@ enum class SpeechSource { Recordings, Dispatcher };
 
 struct GameOptions {
   std::optional<SpeechSource> speech;  // none given: the launcher's choice holds
+  std::optional<std::string> audio;    // the sound back end's name; none given: the default
   bool help = false;
   bool version = false;
 };
@@ -21,14 +22,16 @@ struct ParsedGameOptions {
   std::string error;  // why the command line was refused
 };
 
-// The arguments after the program's name. "--speech NAME" and "--speech=NAME" both work.
+// The arguments after the program's name. "--speech NAME" and "--speech=NAME" both work, as do
+// the same forms of "--audio NAME"; whether this build has that back end is the caller's to say.
 ParsedGameOptions ParseGameOptions(std::span<const std::string_view> args);
 
 // The voice the player asked for: the command line's, else the launcher's TRIPFIELD_SPEECH
 // (`variable`, null when unset) when it is "dispatcher", else the recordings.
 SpeechSource ChosenSpeech(const GameOptions& options, const char* variable);
 
-std::string GameHelpText();
+// `audioNames` lists the sound back ends of this build, the default first.
+std::string GameHelpText(std::string_view audioNames);
 std::string GameVersionText();
 
 }  // namespace tripfield

@@ -11,10 +11,10 @@
 #include "game/command_line.h"
 #include "game/game_folders.h"
 #include "game/program.h"
+#include "game/sound_back_ends.h"
 #include "platform/app_path.h"
 #include "platform/quit_signal.h"
 #include "platform/sdl/sdl_platform.h"
-#include "sound/openal/openal_device.h"
 #include "sound/speechd/orca_settings.h"
 #include "sound/speechd/speechd_box_voice.h"
 #include "sound/speechd/speechd_device.h"
@@ -40,9 +40,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tripfield: %s\n(tripfield --help tells more)\n", parsed.error.c_str());
     return 2;
   }
+  const tripfield::SoundBackEnd* backEnd = tripfield::FindSoundBackEnd(
+      parsed.options->audio.value_or(std::string(tripfield::SoundBackEnds().front().name)));
+  if (backEnd == nullptr) {
+    std::fprintf(stderr, "tripfield: --audio takes %s\n(tripfield --help tells more)\n",
+                 tripfield::SoundBackEndNames().c_str());
+    return 2;
+  }
   if (parsed.options->help || parsed.options->version) {
-    const std::string text =
-        parsed.options->help ? tripfield::GameHelpText() : tripfield::GameVersionText();
+    const std::string text = parsed.options->help
+                                 ? tripfield::GameHelpText(tripfield::SoundBackEndNames())
+                                 : tripfield::GameVersionText();
     std::fputs(text.c_str(), stdout);
     return 0;
   }
@@ -57,7 +65,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   UseInstalledAlsoftConf(platform->ExecutableFolder());
-  tripfield::OpenAlDevice openal;
+  const std::unique_ptr<tripfield::AudioDevice> sound = backEnd->open();
   const bool dispatcher =
       tripfield::ChosenSpeech(*parsed.options, std::getenv("TRIPFIELD_SPEECH")) ==
       tripfield::SpeechSource::Dispatcher;
@@ -65,14 +73,14 @@ int main(int argc, char** argv) {
   speech.stop = [] { return tripfield::QuitSignal() != 0; };
   if (dispatcher) speech.settings = tripfield::ReadOrcaVoiceSettings();
   std::unique_ptr<tripfield::SpeechdDevice> voice =
-      dispatcher ? tripfield::SpeechdDevice::Open(openal, speech) : nullptr;
+      dispatcher ? tripfield::SpeechdDevice::Open(*sound, speech) : nullptr;
   if (const int signal = tripfield::QuitSignal()) {
     // Before the window: there is no unload to run, so the signal ends the program as it would
     // have without a handler.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
   }
-  tripfield::AudioDevice& device = voice ? *voice : static_cast<tripfield::AudioDevice&>(openal);
+  tripfield::AudioDevice& device = voice ? *voice : *sound;
   // SDL's own boxes are silent to a screen reader: their text is said through the daemon.
   tripfield::SpeechdBoxVoice boxVoice(voice ? &voice->Voice() : nullptr);
   tripfield::Program program(*platform, device);

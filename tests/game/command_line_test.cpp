@@ -15,6 +15,7 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
     std::optional<SpeechSource> speech;
     bool help;
     bool version;
+    std::optional<std::string> audio = std::nullopt;
   } cases[] = {
       {{}, std::nullopt, false, false},
       {{"--speech", "dispatcher"}, SpeechSource::Dispatcher, false, false},
@@ -23,6 +24,8 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
       {{"-h"}, std::nullopt, true, false},
       {{"--help"}, std::nullopt, true, false},
       {{"--version"}, std::nullopt, false, true},
+      {{"--audio", "openal"}, std::nullopt, false, false, "openal"},
+      {{"--audio=x", "--audio", "y"}, std::nullopt, false, false, "y"},
   };
   for (const auto& c : cases) {
     const ParsedGameOptions parsed = ParseGameOptions(c.args);
@@ -30,6 +33,7 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(parsed.options->speech, c.speech);
     EXPECT_EQ(parsed.options->help, c.help);
     EXPECT_EQ(parsed.options->version, c.version);
+    EXPECT_EQ(parsed.options->audio, c.audio);
   }
 }
 
@@ -63,6 +67,8 @@ TEST(GameCommandLine, RefusesWhatItDoesNotKnow) {
       {{"--speech="}, "--speech takes recordings or dispatcher"},
       {{"--speech", "espeak"}, "--speech takes recordings or dispatcher"},
       {{"--speech", "Dispatcher"}, "--speech takes recordings or dispatcher"},
+      {{"--audio"}, "--audio takes the name of a sound device"},
+      {{"--audio="}, "--audio takes the name of a sound device"},
       {{"--help=yes"}, "--help takes no value"},
       {{"--version=2"}, "--version takes no value"},
       {{"--fullscreen"}, "unknown option --fullscreen"},

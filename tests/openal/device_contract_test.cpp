@@ -7,8 +7,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "game/sound_back_ends.h"
 #include "platform/simulated/virtual_clock.h"
 #include "sound/openal/openal_device.h"
 #include "sound/simulated/simulated_device.h"
@@ -306,7 +309,27 @@ bool SetUpAsTheEngine(World& w) {
          d.Play(w.primary, DSBPLAY_LOOPING) && w.listener;
 }
 
-TEST(DeviceContract, BothDevicesAnswerEveryCallAlike) {
+// A back end the player may choose, as the contract sees it: mixed into memory, so that time
+// passes by rendering. Every registered back end must be here.
+struct Rendered {
+  std::shared_ptr<AudioDevice> device;
+  std::function<void(double)> pass;
+};
+
+std::optional<Rendered> OpenRendered(std::string_view backEnd) {
+  if (backEnd == "openal") {
+    constexpr int Rate = 48000;
+    std::shared_ptr<OpenAlDevice> device = OpenAlDevice::CreateLoopback(Rate, Budget);
+    if (!device) return std::nullopt;
+    OpenAlDevice* mixed = device.get();
+    return Rendered{device, [mixed](double seconds) {
+                      mixed->Render(static_cast<int>(std::lround(seconds * Rate)));
+                    }};
+  }
+  return std::nullopt;
+}
+
+TEST(DeviceContract, EveryDeviceAnswersEveryCallAsTheSimulatedOneDoes) {
   for (const Row& row : Rows) {
     SCOPED_TRACE(row.name);
     {
@@ -320,19 +343,16 @@ TEST(DeviceContract, BothDevicesAnswerEveryCallAlike) {
       row.calls(w, answers);
       EXPECT_EQ(answers.text, row.answers) << "simulated device";
     }
-    {
-      constexpr int Rate = 48000;
-      std::unique_ptr<OpenAlDevice> device = OpenAlDevice::CreateLoopback(Rate, Budget);
-      ASSERT_NE(device, nullptr);
+    for (const SoundBackEnd& backEnd : SoundBackEnds()) {
+      std::optional<Rendered> rendered = OpenRendered(backEnd.name);
+      ASSERT_TRUE(rendered) << "the contract cannot mix the registered device " << backEnd.name;
       World w;
-      w.device = device.get();
-      w.pass = [&](double seconds) {
-        device->Render(static_cast<int>(std::lround(seconds * Rate)));
-      };
+      w.device = rendered->device.get();
+      w.pass = rendered->pass;
       ASSERT_TRUE(SetUpAsTheEngine(w));
       Answers answers;
       row.calls(w, answers);
-      EXPECT_EQ(answers.text, row.answers) << "OpenAL loopback device";
+      EXPECT_EQ(answers.text, row.answers) << backEnd.name;
     }
   }
 }

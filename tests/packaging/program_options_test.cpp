@@ -44,13 +44,26 @@ TEST(ProgramOptions, HelpVersionAndABadOptionForEachProgram) {
   }
 }
 
-TEST(ProgramOptions, TheGameListsItsSpeechChoice) {
+TEST(ProgramOptions, TheGameListsItsSpeechAndSoundDeviceChoices) {
   const ProgramRun help = RunProgram(TRIPFIELD_GAME, "--help");
   EXPECT_NE(help.out.find("--speech NAME"), std::string::npos);
   EXPECT_NE(help.out.find("dispatcher"), std::string::npos);
-  const ProgramRun bad = RunProgram(TRIPFIELD_GAME, "--speech espeak");
-  EXPECT_EQ(bad.status, 2);
-  EXPECT_NE(bad.err.find("--speech takes recordings or dispatcher"), std::string::npos);
+  EXPECT_NE(help.out.find("--audio NAME   the sound device: openal (the default)"),
+            std::string::npos);
+  const struct {
+    const char* arguments;
+    const char* error;
+  } refused[] = {
+      {"--speech espeak", "--speech takes recordings or dispatcher"},
+      // The simulated device plays nothing a player could hear: it is no choice.
+      {"--audio simulated", "--audio takes openal (the default)"},
+      {"--audio OpenAL", "--audio takes openal (the default)"},
+  };
+  for (const auto& r : refused) {
+    const ProgramRun bad = RunProgram(TRIPFIELD_GAME, r.arguments);
+    EXPECT_EQ(bad.status, 2) << r.arguments;
+    EXPECT_NE(bad.err.find(r.error), std::string::npos) << r.arguments << ": " << bad.err;
+  }
 }
 
 }  // namespace
