@@ -41,16 +41,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const tripfield::SoundBackEnd* backEnd = tripfield::FindSoundBackEnd(
+      tripfield::SoundBackEnds(),
       parsed.options->audio.value_or(std::string(tripfield::SoundBackEnds().front().name)));
   if (backEnd == nullptr) {
     std::fprintf(stderr, "tripfield: --audio takes %s\n(tripfield --help tells more)\n",
-                 tripfield::SoundBackEndNames().c_str());
+                 tripfield::SoundBackEndNames(tripfield::SoundBackEnds()).c_str());
     return 2;
   }
   if (parsed.options->help || parsed.options->version) {
-    const std::string text = parsed.options->help
-                                 ? tripfield::GameHelpText(tripfield::SoundBackEndNames())
-                                 : tripfield::GameVersionText();
+    const std::string text =
+        parsed.options->help
+            ? tripfield::GameHelpText(tripfield::SoundBackEndNames(tripfield::SoundBackEnds()))
+            : tripfield::GameVersionText();
     std::fputs(text.c_str(), stdout);
     return 0;
   }
