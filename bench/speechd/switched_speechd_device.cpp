@@ -7,7 +7,7 @@ namespace tripfield::bench {
 
 SwitchedSpeechdDevice::SwitchedSpeechdDevice(AudioDevice& inner,
                                              std::unique_ptr<SpeechdVoice> voice, PlayLog& plays)
-    : SpeechdDevice(inner, std::move(voice)), inner_(inner), plays_(plays) {
+    : SpeechdDevice(inner, std::move(voice)), plays_(plays) {
   Voice().SetBeginObserver(
       [this](std::size_t message, SteadyClock::time_point at) { Began(message, at); });
 }
@@ -40,7 +40,7 @@ void SwitchedSpeechdDevice::Release(BufferRef buffer) {
 bool SwitchedSpeechdDevice::Play(BufferRef buffer, std::uint32_t flags) {
   if (!speak_) {
     playedThere_.insert(buffer.id);
-    return inner_.Play(buffer, flags);
+    return Inner().Play(buffer, flags);
   }
   playedThere_.erase(buffer.id);
   const std::optional<std::size_t> before = MessageOf(buffer);
@@ -59,7 +59,7 @@ bool SwitchedSpeechdDevice::Play(BufferRef buffer, std::uint32_t flags) {
 }
 
 std::optional<std::uint32_t> SwitchedSpeechdDevice::GetStatus(BufferRef buffer) {
-  if (playedThere_.count(buffer.id) != 0) return inner_.GetStatus(buffer);
+  if (playedThere_.count(buffer.id) != 0) return Inner().GetStatus(buffer);
   return SpeechdDevice::GetStatus(buffer);
 }
 

@@ -41,7 +41,6 @@ class SwitchedSpeechdDevice : public SpeechdDevice {
  private:
   void Began(std::size_t message, SteadyClock::time_point at);
 
-  AudioDevice& inner_;
   PlayLog& plays_;
   std::atomic<bool> speak_{false};
   std::map<std::uint32_t, std::string> files_;  // buffer id -> file, on the game's thread

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sound/device/audio_device.h"
 
@@ -12,9 +13,9 @@ namespace tripfield {
 // it and overrides only the calls it changes.
 class ForwardingDevice : public AudioDevice {
  public:
-  explicit ForwardingDevice(AudioDevice& inner) : inner_(inner) {}
+  explicit ForwardingDevice(AudioDevice& inner) : inner_(&inner) {}
 
-  AudioDevice& Inner() { return inner_; }
+  AudioDevice& Inner() { return *inner_; }
 
   RootRef CreateRoot() override;
   DeviceRef DirectSoundCreate(RootRef root, const std::string& deviceId) override;
@@ -23,6 +24,8 @@ class ForwardingDevice : public AudioDevice {
                               const WaveFormat& format) override;
   BufferRef CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
                                       const BufferDesc& desc, const WaveFormat& format) override;
+  BufferRef CreatePhraseBuffer(DeviceRef device, const std::vector<std::string>& paths,
+                               const BufferDesc& desc, const WaveFormat& format) override;
   BufferRef DuplicateSoundBuffer(DeviceRef device, BufferRef original) override;
   void Release(BufferRef buffer) override;
   bool Play(BufferRef buffer, std::uint32_t flags) override;
@@ -47,8 +50,15 @@ class ForwardingDevice : public AudioDevice {
   bool SetPosition(Buffer3DRef buffer3D, float x, float y, float z, std::int32_t apply) override;
   bool SetMinDistance(Buffer3DRef buffer3D, float distance, std::int32_t apply) override;
 
+ protected:
+  // For a decorator that makes its inner device only once it is built.
+  void ForwardTo(AudioDevice& inner) { inner_ = &inner; }
+  // Runs before each call is handed on: a decorator that must act before every call (settle a
+  // clock, say) overrides this rather than every call.
+  virtual void BeforeEachCall() {}
+
  private:
-  AudioDevice& inner_;
+  AudioDevice* inner_;
 };
 
 }  // namespace tripfield

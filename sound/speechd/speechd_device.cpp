@@ -6,7 +6,7 @@
 namespace tripfield {
 
 SpeechdDevice::SpeechdDevice(AudioDevice& inner, std::unique_ptr<SpeechdVoice> voice)
-    : inner_(inner), voice_(std::move(voice)) {}
+    : ForwardingDevice(inner), voice_(std::move(voice)) {}
 
 std::unique_ptr<SpeechdDevice> SpeechdDevice::Open(AudioDevice& inner,
                                                    const SpeechdVoice::Options& options) {
@@ -49,27 +49,10 @@ void SpeechdDevice::Silence(std::uint32_t buffer) {
   target->second.message.reset();
 }
 
-RootRef SpeechdDevice::CreateRoot() {
-  return inner_.CreateRoot();
-}
-
-DeviceRef SpeechdDevice::DirectSoundCreate(RootRef root, const std::string& deviceId) {
-  return inner_.DirectSoundCreate(root, deviceId);
-}
-
-bool SpeechdDevice::SetCooperativeLevel(DeviceRef device, std::int32_t level) {
-  return inner_.SetCooperativeLevel(device, level);
-}
-
-BufferRef SpeechdDevice::CreateSoundBuffer(DeviceRef device, const BufferDesc& desc,
-                                           const WaveFormat& format) {
-  return inner_.CreateSoundBuffer(device, desc, format);
-}
-
 BufferRef SpeechdDevice::CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
                                                    const BufferDesc& desc,
                                                    const WaveFormat& format) {
-  const BufferRef buffer = inner_.CreateSoundBufferFromFile(device, path, desc, format);
+  const BufferRef buffer = Inner().CreateSoundBufferFromFile(device, path, desc, format);
   if (buffer) {
     if (auto text = texts_.TextOf(path)) spoken_[buffer.id] = Spoken{std::move(*text), {}};
   }
@@ -87,13 +70,13 @@ BufferRef SpeechdDevice::CreatePhraseBuffer(DeviceRef device, const std::vector<
   }
   // The first recording's buffer stands for the phrase behind: a handle the device there
   // judges as it judges any other.
-  const BufferRef buffer = inner_.CreateSoundBufferFromFile(device, paths.front(), desc, format);
+  const BufferRef buffer = Inner().CreateSoundBufferFromFile(device, paths.front(), desc, format);
   if (buffer) spoken_[buffer.id] = Spoken{std::move(phrase), {}};
   return buffer;
 }
 
 BufferRef SpeechdDevice::DuplicateSoundBuffer(DeviceRef device, BufferRef original) {
-  const BufferRef copy = inner_.DuplicateSoundBuffer(device, original);
+  const BufferRef copy = Inner().DuplicateSoundBuffer(device, original);
   auto spoken = spoken_.find(original.id);
   if (copy && spoken != spoken_.end()) spoken_[copy.id] = Spoken{spoken->second.text, {}};
   return copy;
@@ -102,101 +85,33 @@ BufferRef SpeechdDevice::DuplicateSoundBuffer(DeviceRef device, BufferRef origin
 void SpeechdDevice::Release(BufferRef buffer) {
   Silence(buffer.id);
   spoken_.erase(buffer.id);
-  inner_.Release(buffer);
+  Inner().Release(buffer);
 }
 
 bool SpeechdDevice::Play(BufferRef buffer, std::uint32_t flags) {
   auto found = spoken_.find(buffer.id);
-  if (found == spoken_.end()) return inner_.Play(buffer, flags);
+  if (found == spoken_.end()) return Inner().Play(buffer, flags);
   // The device behind still judges the handle, as it would for a file.
-  if (!inner_.GetStatus(buffer)) return false;
+  if (!Inner().GetStatus(buffer)) return false;
   Spoken& spoken = found->second;
   if (Speaking(spoken)) return true;  // playing already: DirectSound goes on
   spoken.message = voice_->Say(spoken.text);
-  if (!spoken.message) return inner_.Play(buffer, flags);
+  if (!spoken.message) return Inner().Play(buffer, flags);
   return true;
 }
 
 bool SpeechdDevice::Stop(BufferRef buffer) {
   Silence(buffer.id);
-  return inner_.Stop(buffer);
+  return Inner().Stop(buffer);
 }
 
 std::optional<std::uint32_t> SpeechdDevice::GetStatus(BufferRef buffer) {
-  std::optional<std::uint32_t> status = inner_.GetStatus(buffer);
+  std::optional<std::uint32_t> status = Inner().GetStatus(buffer);
   auto found = spoken_.find(buffer.id);
   if (!status || found == spoken_.end() || !found->second.message) return status;
   // Asked about, the word is waited for: it goes to the daemon without the hold.
   voice_->Awaited(*found->second.message);
   return Speaking(found->second) ? (*status | DSBSTATUS_PLAYING) : (*status & ~DSBSTATUS_PLAYING);
-}
-
-bool SpeechdDevice::SetCurrentPosition(BufferRef buffer, std::uint32_t offset) {
-  return inner_.SetCurrentPosition(buffer, offset);
-}
-
-bool SpeechdDevice::SetVolume(BufferRef buffer, std::int32_t volume) {
-  return inner_.SetVolume(buffer, volume);
-}
-
-bool SpeechdDevice::SetPan(BufferRef buffer, std::int32_t pan) {
-  return inner_.SetPan(buffer, pan);
-}
-
-bool SpeechdDevice::SetFrequency(BufferRef buffer, std::int32_t frequency) {
-  return inner_.SetFrequency(buffer, frequency);
-}
-
-std::optional<std::uint32_t> SpeechdDevice::GetFrequency(BufferRef buffer) {
-  return inner_.GetFrequency(buffer);
-}
-
-bool SpeechdDevice::SetFormat(BufferRef primary, const WaveFormat& format) {
-  return inner_.SetFormat(primary, format);
-}
-
-ListenerRef SpeechdDevice::GetDirectSound3DListener(BufferRef primary) {
-  return inner_.GetDirectSound3DListener(primary);
-}
-
-bool SpeechdDevice::SetDistanceFactor(ListenerRef listener, float factor, std::int32_t apply) {
-  return inner_.SetDistanceFactor(listener, factor, apply);
-}
-
-bool SpeechdDevice::SetRolloffFactor(ListenerRef listener, float factor, std::int32_t apply) {
-  return inner_.SetRolloffFactor(listener, factor, apply);
-}
-
-bool SpeechdDevice::SetListenerPosition(ListenerRef listener, float x, float y, float z,
-                                        std::int32_t apply) {
-  return inner_.SetListenerPosition(listener, x, y, z, apply);
-}
-
-bool SpeechdDevice::SetListenerOrientation(ListenerRef listener, float frontX, float frontY,
-                                           float frontZ, float topX, float topY, float topZ,
-                                           std::int32_t apply) {
-  return inner_.SetListenerOrientation(listener, frontX, frontY, frontZ, topX, topY, topZ, apply);
-}
-
-bool SpeechdDevice::CommitDeferredSettings(ListenerRef listener) {
-  return inner_.CommitDeferredSettings(listener);
-}
-
-Buffer3DRef SpeechdDevice::GetDirectSound3DBuffer(BufferRef buffer) {
-  return inner_.GetDirectSound3DBuffer(buffer);
-}
-
-void SpeechdDevice::Release(Buffer3DRef buffer3D) {
-  inner_.Release(buffer3D);
-}
-
-bool SpeechdDevice::SetPosition(Buffer3DRef buffer3D, float x, float y, float z,
-                                std::int32_t apply) {
-  return inner_.SetPosition(buffer3D, x, y, z, apply);
-}
-
-bool SpeechdDevice::SetMinDistance(Buffer3DRef buffer3D, float distance, std::int32_t apply) {
-  return inner_.SetMinDistance(buffer3D, distance, apply);
 }
 
 }  // namespace tripfield

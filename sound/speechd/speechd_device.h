@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/pack_texts.h"
-#include "sound/device/audio_device.h"
+#include "sound/device/forwarding_device.h"
 #include "sound/speechd/speechd_voice.h"
 
 namespace tripfield {
@@ -24,7 +24,7 @@ namespace tripfield {
 // the other words alone, and words played in a row are spoken in that order. Looping plays the
 // text once. While the daemon is lost, the buffer plays its file instead. A phrase buffer says
 // several recordings' texts as one message, as a number is said.
-class SpeechdDevice : public AudioDevice {
+class SpeechdDevice : public ForwardingDevice {
  public:
   SpeechdDevice(AudioDevice& inner, std::unique_ptr<SpeechdVoice> voice);
 
@@ -42,38 +42,16 @@ class SpeechdDevice : public AudioDevice {
   // The voice's message for the buffer's text, while it has one.
   std::optional<std::size_t> MessageOf(BufferRef buffer) const;
 
-  RootRef CreateRoot() override;
-  DeviceRef DirectSoundCreate(RootRef root, const std::string& deviceId) override;
-  bool SetCooperativeLevel(DeviceRef device, std::int32_t level) override;
-  BufferRef CreateSoundBuffer(DeviceRef device, const BufferDesc& desc,
-                              const WaveFormat& format) override;
   BufferRef CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
                                       const BufferDesc& desc, const WaveFormat& format) override;
   BufferRef CreatePhraseBuffer(DeviceRef device, const std::vector<std::string>& paths,
                                const BufferDesc& desc, const WaveFormat& format) override;
   BufferRef DuplicateSoundBuffer(DeviceRef device, BufferRef original) override;
+  using ForwardingDevice::Release;
   void Release(BufferRef buffer) override;
   bool Play(BufferRef buffer, std::uint32_t flags) override;
   bool Stop(BufferRef buffer) override;
   std::optional<std::uint32_t> GetStatus(BufferRef buffer) override;
-  bool SetCurrentPosition(BufferRef buffer, std::uint32_t offset) override;
-  bool SetVolume(BufferRef buffer, std::int32_t volume) override;
-  bool SetPan(BufferRef buffer, std::int32_t pan) override;
-  bool SetFrequency(BufferRef buffer, std::int32_t frequency) override;
-  std::optional<std::uint32_t> GetFrequency(BufferRef buffer) override;
-  bool SetFormat(BufferRef primary, const WaveFormat& format) override;
-  ListenerRef GetDirectSound3DListener(BufferRef primary) override;
-  bool SetDistanceFactor(ListenerRef listener, float factor, std::int32_t apply) override;
-  bool SetRolloffFactor(ListenerRef listener, float factor, std::int32_t apply) override;
-  bool SetListenerPosition(ListenerRef listener, float x, float y, float z,
-                           std::int32_t apply) override;
-  bool SetListenerOrientation(ListenerRef listener, float frontX, float frontY, float frontZ,
-                              float topX, float topY, float topZ, std::int32_t apply) override;
-  bool CommitDeferredSettings(ListenerRef listener) override;
-  Buffer3DRef GetDirectSound3DBuffer(BufferRef buffer) override;
-  void Release(Buffer3DRef buffer3D) override;
-  bool SetPosition(Buffer3DRef buffer3D, float x, float y, float z, std::int32_t apply) override;
-  bool SetMinDistance(Buffer3DRef buffer3D, float distance, std::int32_t apply) override;
 
  private:
   struct Spoken {
@@ -84,7 +62,6 @@ class SpeechdDevice : public AudioDevice {
   bool Speaking(const Spoken& spoken);
   void Silence(std::uint32_t buffer);
 
-  AudioDevice& inner_;
   std::unique_ptr<SpeechdVoice> voice_;
   PackTextLookup texts_;
   std::map<std::uint32_t, Spoken> spoken_;  // by the inner device's buffer id

@@ -74,7 +74,7 @@ bool SpeechdPacer::Chosen() {
 }
 
 SpeechdPacer::SpeechdPacer(VirtualClock& clock, SimulatedDevice& device, Recorder record)
-    : clock_(clock), device_(device), record_(std::move(record)) {
+    : ForwardingDevice(device), clock_(clock), device_(device), record_(std::move(record)) {
   SpeechdDaemon& daemon = Daemon();
   if (!daemon.Ok()) {
     ADD_FAILURE() << "speech-dispatcher did not start: " << daemon.Errors();
@@ -91,6 +91,7 @@ SpeechdPacer::SpeechdPacer(VirtualClock& clock, SimulatedDevice& device, Recorde
     return;
   }
   speechd_ = std::make_unique<SpeechdDevice>(device_, std::move(voice));
+  ForwardTo(*speechd_);
   // The messages of the process's earlier worlds are theirs.
   Look();
   said_.clear();
@@ -98,11 +99,6 @@ SpeechdPacer::SpeechdPacer(VirtualClock& clock, SimulatedDevice& device, Recorde
 }
 
 SpeechdPacer::~SpeechdPacer() = default;
-
-AudioDevice& SpeechdPacer::Target() {
-  if (speechd_) return *speechd_;
-  return device_;
-}
 
 std::optional<double> SpeechdPacer::NextEndTime() {
   Settle();
@@ -293,33 +289,12 @@ bool SpeechdPacer::SpokenInOrder(const std::vector<Word>& started,
   return true;
 }
 
-RootRef SpeechdPacer::CreateRoot() {
-  Settle();
-  return Target().CreateRoot();
-}
-
-DeviceRef SpeechdPacer::DirectSoundCreate(RootRef root, const std::string& deviceId) {
-  Settle();
-  return Target().DirectSoundCreate(root, deviceId);
-}
-
-bool SpeechdPacer::SetCooperativeLevel(DeviceRef device, std::int32_t level) {
-  Settle();
-  return Target().SetCooperativeLevel(device, level);
-}
-
-BufferRef SpeechdPacer::CreateSoundBuffer(DeviceRef device, const BufferDesc& desc,
-                                          const WaveFormat& format) {
-  Settle();
-  return Target().CreateSoundBuffer(device, desc, format);
-}
-
 BufferRef SpeechdPacer::CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
                                                   const BufferDesc& desc,
                                                   const WaveFormat& format) {
   Settle();
   ListFolder(std::filesystem::path(path).parent_path());
-  return Target().CreateSoundBufferFromFile(device, path, desc, format);
+  return Inner().CreateSoundBufferFromFile(device, path, desc, format);
 }
 
 BufferRef SpeechdPacer::CreatePhraseBuffer(DeviceRef device, const std::vector<std::string>& paths,
@@ -341,14 +316,9 @@ BufferRef SpeechdPacer::CreatePhraseBuffer(DeviceRef device, const std::vector<s
   return buffer;
 }
 
-BufferRef SpeechdPacer::DuplicateSoundBuffer(DeviceRef device, BufferRef original) {
-  Settle();
-  return Target().DuplicateSoundBuffer(device, original);
-}
-
 void SpeechdPacer::Release(BufferRef buffer) {
   Silencing(buffer, [&] {
-    Target().Release(buffer);
+    Inner().Release(buffer);
     return true;
   });
   phrases_.erase(buffer.id);
@@ -357,7 +327,7 @@ void SpeechdPacer::Release(BufferRef buffer) {
 bool SpeechdPacer::Play(BufferRef buffer, std::uint32_t flags) {
   Settle();
   const std::string* text = speechd_ ? speechd_->SpokenText(buffer) : nullptr;
-  if (text == nullptr || speechd_->SpeakingNow(buffer)) return Target().Play(buffer, flags);
+  if (text == nullptr || speechd_->SpeakingNow(buffer)) return Inner().Play(buffer, flags);
   const bool played = speechd_->Play(buffer, flags);
   const std::optional<SimulatedDevice::BufferView> behind = device_.View(buffer);
   if (played && behind && behind->playing) fromFiles_.push_back(*text);
@@ -373,96 +343,7 @@ bool SpeechdPacer::Play(BufferRef buffer, std::uint32_t flags) {
 }
 
 bool SpeechdPacer::Stop(BufferRef buffer) {
-  return Silencing(buffer, [&] { return Target().Stop(buffer); });
-}
-
-std::optional<std::uint32_t> SpeechdPacer::GetStatus(BufferRef buffer) {
-  Settle();
-  return Target().GetStatus(buffer);
-}
-
-bool SpeechdPacer::SetCurrentPosition(BufferRef buffer, std::uint32_t offset) {
-  Settle();
-  return Target().SetCurrentPosition(buffer, offset);
-}
-
-bool SpeechdPacer::SetVolume(BufferRef buffer, std::int32_t volume) {
-  Settle();
-  return Target().SetVolume(buffer, volume);
-}
-
-bool SpeechdPacer::SetPan(BufferRef buffer, std::int32_t pan) {
-  Settle();
-  return Target().SetPan(buffer, pan);
-}
-
-bool SpeechdPacer::SetFrequency(BufferRef buffer, std::int32_t frequency) {
-  Settle();
-  return Target().SetFrequency(buffer, frequency);
-}
-
-std::optional<std::uint32_t> SpeechdPacer::GetFrequency(BufferRef buffer) {
-  Settle();
-  return Target().GetFrequency(buffer);
-}
-
-bool SpeechdPacer::SetFormat(BufferRef primary, const WaveFormat& format) {
-  Settle();
-  return Target().SetFormat(primary, format);
-}
-
-ListenerRef SpeechdPacer::GetDirectSound3DListener(BufferRef primary) {
-  Settle();
-  return Target().GetDirectSound3DListener(primary);
-}
-
-bool SpeechdPacer::SetDistanceFactor(ListenerRef listener, float factor, std::int32_t apply) {
-  Settle();
-  return Target().SetDistanceFactor(listener, factor, apply);
-}
-
-bool SpeechdPacer::SetRolloffFactor(ListenerRef listener, float factor, std::int32_t apply) {
-  Settle();
-  return Target().SetRolloffFactor(listener, factor, apply);
-}
-
-bool SpeechdPacer::SetListenerPosition(ListenerRef listener, float x, float y, float z,
-                                       std::int32_t apply) {
-  Settle();
-  return Target().SetListenerPosition(listener, x, y, z, apply);
-}
-
-bool SpeechdPacer::SetListenerOrientation(ListenerRef listener, float frontX, float frontY,
-                                          float frontZ, float topX, float topY, float topZ,
-                                          std::int32_t apply) {
-  Settle();
-  return Target().SetListenerOrientation(listener, frontX, frontY, frontZ, topX, topY, topZ, apply);
-}
-
-bool SpeechdPacer::CommitDeferredSettings(ListenerRef listener) {
-  Settle();
-  return Target().CommitDeferredSettings(listener);
-}
-
-Buffer3DRef SpeechdPacer::GetDirectSound3DBuffer(BufferRef buffer) {
-  Settle();
-  return Target().GetDirectSound3DBuffer(buffer);
-}
-
-void SpeechdPacer::Release(Buffer3DRef buffer3D) {
-  Settle();
-  Target().Release(buffer3D);
-}
-
-bool SpeechdPacer::SetPosition(Buffer3DRef buffer3D, float x, float y, float z,
-                               std::int32_t apply) {
-  Settle();
-  return Target().SetPosition(buffer3D, x, y, z, apply);
-}
-
-bool SpeechdPacer::SetMinDistance(Buffer3DRef buffer3D, float distance, std::int32_t apply) {
-  Settle();
-  return Target().SetMinDistance(buffer3D, distance, apply);
+  return Silencing(buffer, [&] { return Inner().Stop(buffer); });
 }
 
 }  // namespace tripfield::testing

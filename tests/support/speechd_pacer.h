@@ -13,7 +13,7 @@
 
 #include "assets/pack_texts.h"
 #include "platform/simulated/virtual_clock.h"
-#include "sound/device/audio_device.h"
+#include "sound/device/forwarding_device.h"
 #include "sound/simulated/simulated_device.h"
 #include "sound/speechd/speechd_device.h"
 
@@ -36,7 +36,7 @@ namespace tripfield::testing {
 // be: each starts when the one before would have ended, and a stop cuts the one being said and
 // starts and stops at once those still to come, as the game plays the rest of a number after
 // Alt.
-class SpeechdPacer : public AudioDevice {
+class SpeechdPacer : public ForwardingDevice {
  public:
   // Told when a spoken buffer starts or is stopped, as the simulated device tells of the others;
   // `file`, when not empty, is the recording heard in place of the buffer's own (a phrase's).
@@ -60,38 +60,14 @@ class SpeechdPacer : public AudioDevice {
   // missing; every word that played to its end must be there.
   void CheckSpoken();
 
-  RootRef CreateRoot() override;
-  DeviceRef DirectSoundCreate(RootRef root, const std::string& deviceId) override;
-  bool SetCooperativeLevel(DeviceRef device, std::int32_t level) override;
-  BufferRef CreateSoundBuffer(DeviceRef device, const BufferDesc& desc,
-                              const WaveFormat& format) override;
   BufferRef CreateSoundBufferFromFile(DeviceRef device, const std::string& path,
                                       const BufferDesc& desc, const WaveFormat& format) override;
   BufferRef CreatePhraseBuffer(DeviceRef device, const std::vector<std::string>& paths,
                                const BufferDesc& desc, const WaveFormat& format) override;
-  BufferRef DuplicateSoundBuffer(DeviceRef device, BufferRef original) override;
+  using ForwardingDevice::Release;
   void Release(BufferRef buffer) override;
   bool Play(BufferRef buffer, std::uint32_t flags) override;
   bool Stop(BufferRef buffer) override;
-  std::optional<std::uint32_t> GetStatus(BufferRef buffer) override;
-  bool SetCurrentPosition(BufferRef buffer, std::uint32_t offset) override;
-  bool SetVolume(BufferRef buffer, std::int32_t volume) override;
-  bool SetPan(BufferRef buffer, std::int32_t pan) override;
-  bool SetFrequency(BufferRef buffer, std::int32_t frequency) override;
-  std::optional<std::uint32_t> GetFrequency(BufferRef buffer) override;
-  bool SetFormat(BufferRef primary, const WaveFormat& format) override;
-  ListenerRef GetDirectSound3DListener(BufferRef primary) override;
-  bool SetDistanceFactor(ListenerRef listener, float factor, std::int32_t apply) override;
-  bool SetRolloffFactor(ListenerRef listener, float factor, std::int32_t apply) override;
-  bool SetListenerPosition(ListenerRef listener, float x, float y, float z,
-                           std::int32_t apply) override;
-  bool SetListenerOrientation(ListenerRef listener, float frontX, float frontY, float frontZ,
-                              float topX, float topY, float topZ, std::int32_t apply) override;
-  bool CommitDeferredSettings(ListenerRef listener) override;
-  Buffer3DRef GetDirectSound3DBuffer(BufferRef buffer) override;
-  void Release(Buffer3DRef buffer3D) override;
-  bool SetPosition(Buffer3DRef buffer3D, float x, float y, float z, std::int32_t apply) override;
-  bool SetMinDistance(Buffer3DRef buffer3D, float distance, std::int32_t apply) override;
 
   struct Word {
     std::string text;
@@ -113,8 +89,8 @@ class SpeechdPacer : public AudioDevice {
     std::optional<double> started;  // when the daemon began it
   };
 
-  AudioDevice& Target();
   void Settle();
+  void BeforeEachCall() override { Settle(); }
   // Reads the messages the daemon began since last time.
   void Look();
   // Notes the words whose end was reported; answers how many are still being spoken.
