@@ -15,9 +15,11 @@
 #include "platform/app_path.h"
 #include "platform/quit_signal.h"
 #include "platform/sdl/sdl_platform.h"
+#if TRIPFIELD_WITH_SPEECHD
 #include "sound/speechd/orca_settings.h"
 #include "sound/speechd/speechd_box_voice.h"
 #include "sound/speechd/speechd_device.h"
+#endif
 
 namespace {
 
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
   const bool dispatcher =
       tripfield::ChosenSpeech(*parsed.options, std::getenv("TRIPFIELD_SPEECH")) ==
       tripfield::SpeechSource::Dispatcher;
+#if TRIPFIELD_WITH_SPEECHD
   tripfield::SpeechdVoice::Options speech;
   speech.stop = [] { return tripfield::QuitSignal() != 0; };
   if (dispatcher) speech.settings = tripfield::ReadOrcaVoiceSettings();
@@ -85,8 +88,16 @@ int main(int argc, char** argv) {
   tripfield::AudioDevice& device = voice ? *voice : *sound;
   // SDL's own boxes are silent to a screen reader: their text is said through the daemon.
   tripfield::SpeechdBoxVoice boxVoice(voice ? &voice->Voice() : nullptr);
+  const tripfield::SayText say = [&](const std::string& text) { boxVoice.Say(text); };
+#else
+  if (dispatcher) {
+    std::fputs("tripfield: this build has no speech-dispatcher; playing the recordings instead\n",
+               stderr);
+  }
+  tripfield::AudioDevice& device = *sound;
+  const tripfield::SayText say = [](const std::string&) {};
+#endif
   tripfield::Program program(*platform, device);
-  platform->SetUnreadableBoxHook(
-      tripfield::BoxVoice(program.form1, [&](const std::string& text) { boxVoice.Say(text); }));
+  platform->SetUnreadableBoxHook(tripfield::BoxVoice(program.form1, say));
   return program.Main();
 }
