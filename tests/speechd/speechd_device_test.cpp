@@ -218,6 +218,18 @@ TEST_F(SpeechdDeviceTest, AltEndsAWaitedWordAtOnce) {
   EXPECT_LE(texts.size(), 2u);
 }
 
+TEST_F(SpeechdDeviceTest, TheEnginesStopCancelsTheWordTheDaemonIsSpeaking) {
+  daemon.Hold();
+  const std::int16_t slot = world.speaker->Play("one.wav");
+  ASSERT_TRUE(daemon.WaitForLast("word one.wav", 10));
+  world.form1->StopPlay(slot);
+  EXPECT_FALSE(world.form1->IsPlaying(slot));
+  // The daemon holds at most the word it speaks: the next begins, under the hold, only once the
+  // first was cancelled there.
+  world.speaker->Play("two.wav");
+  EXPECT_TRUE(daemon.WaitForLast("word two.wav", 10));
+}
+
 TEST_F(SpeechdDeviceTest, ALostDaemonLeavesTheWordsToTheirFiles) {
   daemon.Stop();
   const std::int16_t slot = world.speaker->Play("one.wav");
