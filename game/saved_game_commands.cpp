@@ -67,7 +67,7 @@ void Game::SaveGame() {
 
 Game::After Game::LoadGame() {
   const SaveFolders places = SavePlaces();
-  std::optional<std::string> text;
+  Result<std::string> text = Failure{"no folder to load a saved game from"};
   for (const std::string& folder : {places.write, places.readAlso}) {
     if (!text && !folder.empty())
       text = ReadWholeFile(folder + SavedGameFileName, SavedGameMaxBytes);

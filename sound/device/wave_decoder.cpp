@@ -108,10 +108,10 @@ std::unique_ptr<WaveReader> WaveReader::Open(const std::string& path, std::strin
     return nullptr;
   };
   // Opened here and handed over, because libsndfile refuses names of 1024 bytes and more.
-  const int fd = OpenRegularFileForReading(path);
-  if (fd < 0) return refuse("not a regular file");
+  const Result<int> fd = OpenRegularFileForReading(path);
+  if (!fd) return refuse("not a regular file");
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
+  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(*fd, SFM_READ, &info, SF_TRUE));
   if (!file) return refuse(sf_strerror(nullptr));
 
   const int container = info.format & SF_FORMAT_TYPEMASK;
