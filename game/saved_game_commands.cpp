@@ -79,7 +79,7 @@ Game::After Game::LoadGame() {
     Play(ErrorSound);
     return After::NextKey;
   }
-  const std::optional<SavedGame> saved = ParseSavedGame(*text);
+  const Result<SavedGame> saved = ParseSavedGame(*text);
   if (!saved) {
     globals_.ErrorFlag = true;
     Play(ErrorSound);
