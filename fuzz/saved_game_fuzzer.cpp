@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tripfield;
   using namespace tripfield::fuzz;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::optional<SavedGame> game = ParseSavedGame(text);
+  const Result<SavedGame> game = ParseSavedGame(text);
   if (!game) return 0;
 
   if (game->Rows < 1 || game->Rows > SavedGameMaxRows || game->Cols < 1 ||
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Saving what was loaded and loading it again gives the same game; the start time may lose
   // digits once (seven are kept), and then stays.
   const std::string saved = FormatSavedGame(*game);
-  const std::optional<SavedGame> again = ParseSavedGame(saved);
+  const Result<SavedGame> again = ParseSavedGame(saved);
   if (!again) Fail("a file we wrote is refused");
   if (!SameExceptStartTime(*game, *again)) Fail("save then load changed the game");
   if (FormatSavedGame(*again) != saved) Fail("a second save differs from the first");

@@ -80,7 +80,14 @@ class ValueReader {
 
   bool Comma() { return Take(","); }
 
-  bool LineEnd() { return Take("\n") || Take("\r\n"); }
+  bool LineEnd() {
+    const bool ended = Take("\n") || Take("\r\n");
+    if (ended) ++linesEnded_;
+    return ended;
+  }
+
+  // Where a failure is: the line being read, from 1.
+  std::string Where() const { return "line " + std::to_string(linesEnded_ + 1) + ": "; }
 
   bool OnlyWhiteSpaceLeft() const {
     return text_.find_first_not_of(" \t\r\n", pos_) == std::string_view::npos;
@@ -102,6 +109,7 @@ class ValueReader {
 
   std::string_view text_;
   std::size_t pos_ = 0;
+  int linesEnded_ = 0;
 };
 
 // Decimal digits with an optional sign ("+" accepted, leading zeros too); no point, no
@@ -160,17 +168,19 @@ std::optional<float> ToFloat(std::string_view text) {
 }
 
 // One field of cell lines, row by row, columns inner, each value within the range.
-bool ReadField(ValueReader& in, CellGrid& grid, int rows, int cols, CellRange range) {
+Result<void> ReadField(ValueReader& in, CellGrid& grid, int rows, int cols, CellRange range) {
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= cols; ++c) {
       const auto text = in.Value();
-      if (!text) return false;
-      const auto value = ToInt16(*text);
-      if (!value || *value < range.low || *value > range.high || !in.LineEnd()) return false;
+      const auto value = text ? ToInt16(*text) : std::nullopt;
+      if (!value || *value < range.low || *value > range.high || !in.LineEnd()) {
+        return Failure{in.Where() + "not a line holding one cell of " + std::to_string(range.low) +
+                       ".." + std::to_string(range.high)};
+      }
       grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = *value;
     }
   }
-  return true;
+  return {};
 }
 
 // Writes each field as the file holds it: the 16-bit values of line 1 each with its comma,
@@ -199,23 +209,36 @@ struct FieldWriter {
 struct FieldReader {
   ValueReader& in;
   SavedGame& game;
-  bool ok = true;
+  Result<void> read = {};
 
   void operator()(std::int16_t& value) {
-    const auto field = ok ? in.Value() : std::nullopt;
+    if (!read) return;
+    const auto field = in.Value();
     const auto number = field ? ToInt16(*field) : std::nullopt;
-    ok = number && in.Comma();
-    if (ok) value = *number;
+    if (!number || !in.Comma()) {
+      read = Failure{in.Where() + "not a 16-bit whole number followed by a comma"};
+      return;
+    }
+    value = *number;
   }
   void operator()(float& value) {
-    const auto field = ok ? in.Value() : std::nullopt;
+    if (!read) return;
+    const auto field = in.Value();
     const auto number = field ? ToFloat(*field) : std::nullopt;
-    ok = number && in.LineEnd();
-    if (ok) value = *number;
+    if (!number || !in.LineEnd()) {
+      read = Failure{in.Where() + "not a finite start time ending the line"};
+      return;
+    }
+    value = *number;
   }
   void operator()(CellGrid& grid, CellRange range) {
+    if (!read) return;
     // Checked before any cell is read: the sizes bound every index and all the work.
-    ok = ok && HeadFits(game) && ReadField(in, grid, game.Rows, game.Cols, range);
+    if (!HeadFits(game)) {
+      read = Failure{"the field is not 1..11 x 1..39 with the cursor on it"};
+      return;
+    }
+    read = ReadField(in, grid, game.Rows, game.Cols, range);
   }
 };
 
@@ -262,14 +285,17 @@ std::string FormatSavedGame(const SavedGame& game) {
   return out;
 }
 
-std::optional<SavedGame> ParseSavedGame(std::string_view text) {
+Result<SavedGame> ParseSavedGame(std::string_view text) {
   ValueReader in(text);
   SavedGame game;
   for (auto& row : game.Board)
     row.fill(CellEdge);
   FieldReader reader{in, game};
   ForEachSavedGameField(reader, game);
-  if (!reader.ok || !in.OnlyWhiteSpaceLeft()) return std::nullopt;
+  if (!reader.read) return Failure{"damaged saved game: " + reader.read.reason()};
+  if (!in.OnlyWhiteSpaceLeft()) {
+    return Failure{"damaged saved game: " + in.Where() + "more after the last mine"};
+  }
   return game;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
 #include "speech/cell_codes.h"
 
 namespace tripfield {
@@ -69,11 +70,12 @@ std::string FormatSavedGame(const SavedGame& game);
 // written "0".
 std::string FormatStartTime(float value);
 
-// The whole file, or nothing: a file that ends early, holds text that is not a number, a value
-// that does not fit 16 bits, sizes outside 1..11 and 1..39, a cursor outside its field, a cell
-// code outside 0..12, a mine value other than 0 or 1, a StartTime that is not finite, or
-// anything but white space after the last mine line is rejected as a whole. The announced cell
-// is kept as saved, even beyond the field. Any input is safe and costs time linear in its size.
-std::optional<SavedGame> ParseSavedGame(std::string_view text);
+// The whole file, or why it is refused (the line and what it does not hold): a file that ends
+// early, holds text that is not a number, a value that does not fit 16 bits, sizes outside 1..11
+// and 1..39, a cursor outside its field, a cell code outside 0..12, a mine value other than 0 or 1,
+// a StartTime that is not finite, or anything but white space after the last mine line is rejected
+// as a whole. The announced cell is kept as saved, even beyond the field. Any input is safe and
+// costs time linear in its size.
+Result<SavedGame> ParseSavedGame(std::string_view text);
 
 }  // namespace tripfield

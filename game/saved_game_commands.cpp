@@ -67,7 +67,7 @@ void Game::SaveGame() {
 
 Game::After Game::LoadGame() {
   const SaveFolders places = SavePlaces();
-  std::optional<std::string> text;
+  Result<std::string> text = Failure{"no folder to load a saved game from"};
   for (const std::string& folder : {places.write, places.readAlso}) {
     if (!text && !folder.empty())
       text = ReadWholeFile(folder + SavedGameFileName, SavedGameMaxBytes);
@@ -79,7 +79,7 @@ Game::After Game::LoadGame() {
     Play(ErrorSound);
     return After::NextKey;
   }
-  const std::optional<SavedGame> saved = ParseSavedGame(*text);
+  const Result<SavedGame> saved = ParseSavedGame(*text);
   if (!saved) {
     globals_.ErrorFlag = true;
     Play(ErrorSound);

@@ -4,9 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <exception>
+#include <cstring>
 #include <random>
-#include <stdexcept>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -55,19 +54,29 @@ bool IsStaleTemporary(const std::filesystem::directory_entry& entry,
          written < std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
 }
 
-void RemoveStaleTemporaries(const std::filesystem::path& path) noexcept {
-  try {
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const std::string targetName = path.filename().string();
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-      if (IsStaleTemporary(entry, targetName)) std::filesystem::remove(entry.path(), error);
-    }
-  } catch (const std::exception&) {
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// A folder that cannot be listed only leaves the leftovers where they are.
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+  const std::string targetName = path.filename().string();
+  std::error_code error;
+  const std::filesystem::directory_iterator end;
+  for (std::filesystem::directory_iterator entry(FolderOf(path), error); !error && entry != end;
+       entry.increment(error)) {
+    std::error_code ignored;
+    if (IsStaleTemporary(*entry, targetName)) std::filesystem::remove(entry->path(), ignored);
   }
 }
 
 #ifdef TRIPFIELD_POSIX_FILES
+
+// `what` failed, with the system's words for why; errno is read before anything can change it.
+Failure SystemFailure(const std::string& what) {
+  const int error = errno;
+  return Failure{what + ": " + std::strerror(error)};
+}
 
 // Opens a new temporary beside `target`; -1 when none can be made.
 int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& name) {
@@ -103,16 +112,49 @@ bool KeepOwner(int fd, const struct stat& old) {
   return ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::geteuid() != 0;
 }
 
+// The temporary given the replaced file's owner and mode (when there is one) and `bytes`, flushed
+// to the disk, and closed.
+Result<void> FillTemporary(int fd, const struct stat* old, std::string_view bytes) {
+  Result<void> filled;
+  if (old && !KeepOwner(fd, *old)) {
+    filled = SystemFailure("cannot give the new file its owner");
+  } else if (old && ::fchmod(fd, old->st_mode & 0777) != 0) {
+    filled = SystemFailure("cannot give the new file its permissions");
+  } else if (!WriteAll(fd, bytes)) {
+    filled = SystemFailure("cannot write the new file");
+  } else if (::fsync(fd) != 0) {
+    filled = SystemFailure("cannot flush the new file to the disk");
+  }
+  // close() can report a write that failed late (NFS, quotas), so its result counts too.
+  if (::close(fd) != 0 && filled) filled = SystemFailure("cannot write the new file");
+  return filled;
+}
+
 // Makes the move itself durable. Some file systems cannot sync a folder; the file is in place
 // by then either way, so a failure here changes nothing.
-void SyncFolder(const std::filesystem::path& path) noexcept {
-  try {
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-  } catch (const std::exception&) {
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Reads `fd` to its end, refusing more than maxBytes.
+Result<std::string> ReadAll(int fd, const std::string& name, std::size_t maxBytes) {
+  const Failure tooLarge{name + " is larger than " + std::to_string(maxBytes) + " bytes"};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return SystemFailure("cannot read " + name);
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge;
+  // The size may change while reading, so the limit is kept by the loop, not the stat.
+  std::string text;
+  std::array<char, 4096> chunk{};
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return SystemFailure("cannot read " + name);
+    if (got == 0) return text;
+    if (static_cast<std::size_t>(got) > maxBytes - text.size()) return tooLarge;
+    text.append(chunk.data(), static_cast<std::size_t>(got));
   }
 }
 
@@ -122,63 +164,45 @@ void SyncFolder(const std::filesystem::path& path) noexcept {
 
 #ifdef TRIPFIELD_POSIX_FILES
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
-  const int fd = OpenRegularFileForReading(path.string());
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> contents;
-  try {
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) <= maxBytes) {
-      // The size may change while reading, so the limit is kept by the loop, not the stat.
-      std::string text;
-      std::array<char, 4096> chunk{};
-      for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        if (got == 0) {
-          contents = std::move(text);
-          break;
-        }
-        if (static_cast<std::size_t>(got) > maxBytes - text.size()) break;
-        text.append(chunk.data(), static_cast<std::size_t>(got));
-      }
-    }
-  } catch (const std::exception&) {
-    contents.reset();
-  }
-  ::close(fd);
+Result<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  const std::string name = path.string();
+  const Result<int> fd = OpenRegularFileForReading(name);
+  if (!fd) return Failure{fd.reason()};
+  Result<std::string> contents =
+      CatchFailure("cannot read " + name, [&] { return ReadAll(*fd, name, maxBytes); });
+  ::close(*fd);
   return contents;
 }
 
-bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
-  try {
-    if (!path.has_filename()) return false;
+Result<void> ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
+  return CatchFailure("cannot replace a file", [&]() -> Result<void> {
+    const std::string name = path.string();
+    if (!path.has_filename()) return Failure{name + " names a folder, not a file"};
+    const std::filesystem::path folder = FolderOf(path);
     RemoveStaleTemporaries(path);
     // The old file's mode is the player's word: read-only stays unwritten (root could write
     // it, but should not), and anything else is kept.
     struct stat old {};
     const bool replacing = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (replacing && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) {
-      return false;
+    if (replacing && (old.st_mode & 0222) == 0) return Failure{name + " is read-only"};
+    if (replacing && ::access(path.c_str(), W_OK) != 0) {
+      return SystemFailure("cannot write " + name);
     }
     std::filesystem::path temporary;
     const int fd = CreateTemporary(path, temporary);
-    if (fd < 0) return false;
-    bool complete = (!replacing || (KeepOwner(fd, old) && ::fchmod(fd, old.st_mode & 0777) == 0)) &&
-                    WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    // close() can report a write that failed late (NFS, quotas), so its result counts too.
-    complete = ::close(fd) == 0 && complete;
+    if (fd < 0) return SystemFailure("cannot create a new file beside " + name);
+    Result<void> replaced = FillTemporary(fd, replacing ? &old : nullptr, bytes);
     // rename() replaces `path` in one step; a link there is replaced, not followed.
-    if (!complete || ::rename(temporary.c_str(), path.c_str()) != 0) {
-      ::unlink(temporary.c_str());
-      return false;
+    if (replaced && ::rename(temporary.c_str(), path.c_str()) != 0) {
+      replaced = SystemFailure("cannot move the new file over " + name);
     }
-    SyncFolder(path);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+    if (!replaced) {
+      ::unlink(temporary.c_str());
+      return Failure{"cannot write " + name + ": " + replaced.reason()};
+    }
+    SyncFolder(folder);
+    return {};
+  });
 }
 
 bool CanWriteInFolder(const std::filesystem::path& folder) {
@@ -189,46 +213,51 @@ bool CanWriteInFolder(const std::filesystem::path& folder) {
 
 // Elsewhere the standard library is all there is: no flush to the disk and no non-blocking
 // open, but still a temporary moved into place only when complete.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
-  try {
+Result<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  return CatchFailure("cannot read a file", [&]() -> Result<std::string> {
+    const std::string name = path.string();
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, error))
+      return Failure{name + " is not a regular file"};
     const auto size = std::filesystem::file_size(path, error);
-    if (error || size > maxBytes) return std::nullopt;
+    if (error) return Failure{"cannot read " + name + ": " + error.message()};
+    const Failure tooLarge{name + " is larger than " + std::to_string(maxBytes) + " bytes"};
+    if (size > maxBytes) return tooLarge;
     std::ifstream in(path, std::ios::binary);
     std::string text(maxBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad() || static_cast<std::size_t>(in.gcount()) > maxBytes) return std::nullopt;
+    if (in.bad()) return Failure{"cannot read " + name};
+    if (static_cast<std::size_t>(in.gcount()) > maxBytes) return tooLarge;
     text.resize(static_cast<std::size_t>(in.gcount()));
     return text;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  });
 }
 
-bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
+Result<void> ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path temporary;
-  try {
-    if (!path.has_filename()) return false;
+  Result<void> replaced = CatchFailure("cannot replace a file", [&]() -> Result<void> {
+    const std::string name = path.string();
+    if (!path.has_filename()) return Failure{name + " names a folder, not a file"};
     RemoveStaleTemporaries(path);
     std::random_device seed;
     std::mt19937 random(seed());
     temporary = TemporaryNameBeside(path, random);
     std::error_code error;
-    if (std::filesystem::exists(temporary, error) || error) return false;
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      out.close();
-      if (!out) throw std::runtime_error("write failed");
+    if (std::filesystem::exists(temporary, error) || error) {
+      return Failure{"cannot create a new file beside " + name};
     }
-    std::filesystem::rename(temporary, path);
-    return true;
-  } catch (const std::exception&) {
-    std::error_code ignored;
-    if (!temporary.empty()) std::filesystem::remove(temporary, ignored);
-    return false;
-  }
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return Failure{"cannot write " + name};
+    std::filesystem::rename(temporary, path, error);
+    if (error) return Failure{"cannot move the new file over " + name + ": " + error.message()};
+    temporary.clear();
+    return {};
+  });
+  std::error_code ignored;
+  if (!temporary.empty()) std::filesystem::remove(temporary, ignored);
+  return replaced;
 }
 
 bool CanWriteInFolder(const std::filesystem::path& folder) {

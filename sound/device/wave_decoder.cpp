@@ -102,16 +102,13 @@ struct WaveReader::Sndfile {
 WaveReader::WaveReader(std::unique_ptr<Sndfile> file) : sndfile_(std::move(file)) {}
 WaveReader::~WaveReader() = default;
 
-std::unique_ptr<WaveReader> WaveReader::Open(const std::string& path, std::string& error) {
-  const auto refuse = [&](std::string why) {
-    error = std::move(why);
-    return nullptr;
-  };
+Result<std::unique_ptr<WaveReader>> WaveReader::Open(const std::string& path) {
+  const auto refuse = [](std::string why) { return Failure{std::move(why)}; };
   // Opened here and handed over, because libsndfile refuses names of 1024 bytes and more.
-  const int fd = OpenRegularFileForReading(path);
-  if (fd < 0) return refuse("not a regular file");
+  const Result<int> fd = OpenRegularFileForReading(path);
+  if (!fd) return refuse("not a regular file");
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
+  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(*fd, SFM_READ, &info, SF_TRUE));
   if (!file) return refuse(sf_strerror(nullptr));
 
   const int container = info.format & SF_FORMAT_TYPEMASK;
@@ -151,7 +148,7 @@ std::unique_ptr<WaveReader> WaveReader::Open(const std::string& path, std::strin
   reader->bitsPerSample_ = raw8 ? 8 : 16;
   reader->raw_ = raw8 || raw16;
   reader->file_ = fileFrames;
-  return reader;
+  return Result<std::unique_ptr<WaveReader>>(std::move(reader));
 }
 
 std::size_t WaveReader::Read(std::uint8_t* out, std::size_t frames) {
@@ -188,9 +185,9 @@ std::size_t WaveReader::Read(std::uint8_t* out, std::size_t frames) {
 }
 
 DecodeResult DecodeWaveFile(const std::string& path, SampleBudget* budget) {
-  std::string error;
-  const std::unique_ptr<WaveReader> reader = WaveReader::Open(path, error);
-  if (!reader) return Refuse(error);
+  Result<std::unique_ptr<WaveReader>> opened = WaveReader::Open(path);
+  if (!opened) return Refuse(opened.reason());
+  const std::unique_ptr<WaveReader> reader = std::move(opened).value();
 
   DecodedWave wave;
   wave.channels = reader->Channels();

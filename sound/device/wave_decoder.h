@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
 #include "sound/device/sample_budget.h"
 
 namespace tripfield {
@@ -56,8 +57,8 @@ DecodeResult DecodeWaveFile(const std::string& path, SampleBudget* budget = null
 // where it keeps them: a whole decoded copy beside them would double the peak memory.
 class WaveReader {
  public:
-  // Null, with the reason in `error`, for a file that DecodeWaveFile would refuse on its header.
-  static std::unique_ptr<WaveReader> Open(const std::string& path, std::string& error);
+  // A failure with the reason for a file that DecodeWaveFile would refuse on its header.
+  static Result<std::unique_ptr<WaveReader>> Open(const std::string& path);
   ~WaveReader();
   WaveReader(const WaveReader&) = delete;
   WaveReader& operator=(const WaveReader&) = delete;

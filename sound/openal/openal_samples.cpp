@@ -82,9 +82,9 @@ SoundBuffer::~SoundBuffer() {
 }
 
 AlLoad LoadAlSamples(const std::string& path, bool toMono, SampleBudget& budget) {
-  std::string error;
-  const std::unique_ptr<WaveReader> reader = WaveReader::Open(path, error);
-  if (!reader) return {};
+  Result<std::unique_ptr<WaveReader>> opened = WaveReader::Open(path);
+  if (!opened) return {};
+  const std::unique_ptr<WaveReader> reader = std::move(opened).value();
   const int channels = reader->Channels();
   const int bits = reader->BitsPerSample();
   const std::uint64_t frames = reader->File().frames;

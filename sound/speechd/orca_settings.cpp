@@ -125,7 +125,7 @@ VoiceSettings ReadOrcaVoiceSettings(const std::filesystem::path& file, const std
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
   if (status.type() == std::filesystem::file_type::not_found) return {};
-  const std::optional<std::string> text = ReadWholeFile(file, MaxSettingsBytes);
+  const Result<std::string> text = ReadWholeFile(file, MaxSettingsBytes);
   if (!text) {
     const bool other = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
     problem = other ? "is not a file" : "cannot be read or is too large";

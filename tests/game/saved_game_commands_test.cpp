@@ -544,8 +544,8 @@ TEST(SaveGame, OverAPlayersSaveKeepsItsOwnerGroupAndMode) {
   EXPECT_EQ(info.st_mode & 07777, 0600u);
   if (root) {
     EXPECT_TRUE(testing::TrueAsNobody([&] {
-      return ReadWholeFile(save, SavedGameMaxBytes) == SmallFile &&
-             ReplaceFileContents(save, SmallFile);
+      return ReadWholeFile(save, SavedGameMaxBytes).value_or("") == SmallFile &&
+             ReplaceFileContents(save, SmallFile).ok();
     })) << "the player can no longer load or save";
   }
 }

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -45,6 +46,14 @@ std::vector<std::string> Entries(const fs::path& folder) {
 }
 
 using Names = std::vector<std::string>;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+// The reason of a failed result; a success shows as a reason no failure gives.
+template <typename T>
+std::string ReasonOf(const Result<T>& result) {
+  return result ? "(succeeded)" : result.reason();
+}
 
 // A save as big as the largest game, so that a write cannot finish in one small piece.
 const std::string NewSave = std::string(4700, 'n') + "\r\n";
@@ -80,14 +89,18 @@ TEST(ReplaceFileContents, FailureLeavesTheOldFileWholeAndNoTemporary) {
   TempFolder folder;
   const fs::path save = folder.Path() / "savegame.dat";
 
-  // No folder to put the temporary in.
-  EXPECT_FALSE(ReplaceFileContents(folder.Path() / "missing" / "savegame.dat", NewSave));
+  // No folder to put the temporary in. The reason names the file and what went wrong.
+  const fs::path nowhere = folder.Path() / "missing" / "savegame.dat";
+  EXPECT_THAT(ReasonOf(ReplaceFileContents(nowhere, NewSave)),
+              AllOf(HasSubstr(nowhere.string()), HasSubstr("No such file or directory")));
   EXPECT_EQ(Entries(folder.Path()), Names{});
 
   // A folder stands where the file should go: the move fails after the write.
   fs::create_directory(save);
   Write(save / "inside", OldSave);
-  EXPECT_FALSE(ReplaceFileContents(save, NewSave));
+  EXPECT_THAT(ReasonOf(ReplaceFileContents(save, NewSave)),
+              AllOf(HasSubstr("cannot move the new file over " + save.string()),
+                    HasSubstr("Is a directory")));
   EXPECT_EQ(Entries(folder.Path()), Names{"savegame.dat"});
   EXPECT_EQ(Contents(save / "inside"), OldSave);
   fs::remove_all(save);
@@ -101,10 +114,10 @@ TEST(ReplaceFileContents, FailureLeavesTheOldFileWholeAndNoTemporary) {
   small.rlim_cur = 1000;
   const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool replaced = ReplaceFileContents(save, NewSave);
+  const Result<void> replaced = ReplaceFileContents(save, NewSave);
   setrlimit(RLIMIT_FSIZE, &before);
   signal(SIGXFSZ, oldHandler);
-  EXPECT_FALSE(replaced);
+  EXPECT_THAT(ReasonOf(replaced), HasSubstr("File too large"));
   EXPECT_EQ(Contents(save), OldSave);
   EXPECT_EQ(Entries(folder.Path()), Names{"savegame.dat"});
 }
@@ -115,9 +128,9 @@ TEST(ReplaceFileContents, ReadOnlyFolderLosesNothing) {
   const fs::path save = folder.Path() / "savegame.dat";
   Write(save, OldSave);
   fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool replaced = ReplaceFileContents(save, NewSave);
+  const Result<void> replaced = ReplaceFileContents(save, NewSave);
   fs::permissions(folder.Path(), fs::perms::owner_all);
-  EXPECT_FALSE(replaced);
+  EXPECT_THAT(ReasonOf(replaced), HasSubstr("Permission denied"));
   EXPECT_EQ(Contents(save), OldSave);
   EXPECT_EQ(Entries(folder.Path()), Names{"savegame.dat"});
 }
@@ -140,7 +153,11 @@ TEST(ReplaceFileContents, KeepsTheModeOfTheFileItReplacesAndLeavesAReadOnlyOneAl
     fs::remove(save);
     Write(save, OldSave);
     fs::permissions(save, c.mode);
-    EXPECT_EQ(ReplaceFileContents(save, NewSave), c.replaced) << int(c.mode);
+    const Result<void> replaced = ReplaceFileContents(save, NewSave);
+    EXPECT_EQ(replaced.ok(), c.replaced) << int(c.mode);
+    if (!c.replaced) {
+      EXPECT_EQ(replaced.reason(), save.string() + " is read-only");
+    }
     EXPECT_EQ(Contents(save), c.replaced ? NewSave : OldSave) << int(c.mode);
     EXPECT_EQ(fs::status(save).permissions() & fs::perms::all, c.mode) << int(c.mode);
     EXPECT_EQ(Entries(folder.Path()), Names{"savegame.dat"});
@@ -188,15 +205,31 @@ TEST(ReadWholeFile, ReadsOnlySmallRegularFiles) {
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
   fs::create_symlink(dir / "save", dir / "link");
 
-  EXPECT_EQ(ReadWholeFile(dir / "save", 100), OldSave);
-  EXPECT_EQ(ReadWholeFile(dir / "link", 100), OldSave);
-  EXPECT_EQ(ReadWholeFile(dir / "empty", 100), "");
-  EXPECT_EQ(ReadWholeFile(dir / "at limit", 100), std::string(100, 'a'));
-  EXPECT_EQ(ReadWholeFile(dir / "over limit", 100), std::nullopt);
-  EXPECT_EQ(ReadWholeFile(dir / "missing", 100), std::nullopt);
-  EXPECT_EQ(ReadWholeFile(dir / "folder", 100), std::nullopt);
-  EXPECT_EQ(ReadWholeFile(dir / "fifo", 100), std::nullopt);
-  EXPECT_EQ(ReadWholeFile("/dev/zero", SavedGameMaxBytes), std::nullopt);
+  const struct {
+    fs::path path;
+    std::size_t maxBytes;
+    std::string contents;  // or, when the read fails, a part of its reason
+    bool read;
+  } cases[] = {
+      {dir / "save", 100, OldSave, true},
+      {dir / "link", 100, OldSave, true},
+      {dir / "empty", 100, "", true},
+      {dir / "at limit", 100, std::string(100, 'a'), true},
+      {dir / "over limit", 100, "over limit is larger than 100 bytes", false},
+      {dir / "missing", 100, "missing: No such file or directory", false},
+      {dir / "folder", 100, "folder is not a regular file", false},
+      {dir / "fifo", 100, "fifo is not a regular file", false},
+      {"/dev/zero", SavedGameMaxBytes, "/dev/zero is not a regular file", false},
+  };
+  for (const auto& c : cases) {
+    const Result<std::string> text = ReadWholeFile(c.path, c.maxBytes);
+    EXPECT_EQ(text.ok(), c.read) << c.path;
+    if (c.read) {
+      EXPECT_EQ(text.value_or(""), c.contents) << c.path;
+    } else {
+      EXPECT_THAT(ReasonOf(text), HasSubstr(c.contents)) << c.path;
+    }
+  }
 }
 
 }  // namespace

@@ -198,6 +198,27 @@ TEST(SavedGameParse, RejectsDamagedFilesAsAWhole) {
     EXPECT_FALSE(ParseSavedGame(row.text).has_value()) << row.what;
 }
 
+TEST(SavedGameParse, TheReasonSaysWhereTheFileIsDamaged) {
+  const std::string text = FormatSavedGame(GameInPlay(2, 3));  // 13 lines: 6 cells, 6 mines
+  const struct {
+    std::string text;
+    std::string reason;
+  } rows[] = {
+      {"", "line 1: not a 16-bit whole number followed by a comma"},
+      {Replaced(text, "754.5", "nan"), "line 1: not a finite start time ending the line"},
+      {Replaced(text, "2,3,2,3", "2,3,3,3"),
+       "the field is not 1..11 x 1..39 with the cursor on it"},
+      {WithLine(text, 1, " 13 \r\n"), "line 2: not a line holding one cell of 0..12"},
+      {WithLine(text, 7, " 2 \r\n"), "line 8: not a line holding one cell of 0..1"},
+      {text + " 0 \r\n", "line 14: more after the last mine"},
+  };
+  for (const auto& row : rows) {
+    const auto loaded = ParseSavedGame(row.text);
+    ASSERT_FALSE(loaded.has_value()) << row.reason;
+    EXPECT_EQ(loaded.reason(), "damaged saved game: " + row.reason);
+  }
+}
+
 TEST(SavedGameParse, RejectsEveryCutOfTheFile) {
   const std::string text = FormatSavedGame(GameInPlay(3, 4));
   ASSERT_TRUE(ParseSavedGame(text).has_value());

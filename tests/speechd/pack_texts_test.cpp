@@ -35,9 +35,9 @@ TEST(PackTextLookup, SpeaksOnlyThePacksOwnFiles) {
   testing::WriteTone(folder.Path() / "other.wav", {.seconds = 0.05});
   const auto bytes = ReadWholeFile(folder.Path() / "Word.WAV", 1 << 20);
   ASSERT_TRUE(bytes);
-  ReplaceFileContents(folder.Path() / PackTextsFileName,
-                      FormatPackTexts({{"word.wav", HashRecording(*bytes), "a word"},
-                                       {"gone.wav", HashRecording(*bytes), "gone"}}));
+  ASSERT_TRUE(ReplaceFileContents(folder.Path() / PackTextsFileName,
+                                  FormatPackTexts({{"word.wav", HashRecording(*bytes), "a word"},
+                                                   {"gone.wav", HashRecording(*bytes), "gone"}})));
   PackTextLookup lookup;
   EXPECT_EQ(lookup.TextOf(folder.Path() / "Word.WAV"), "a word");       // names in any case
   EXPECT_EQ(lookup.TextOf(folder.Path() / "other.wav"), std::nullopt);  // not in the list
@@ -48,9 +48,9 @@ TEST(PackTextLookup, SpeaksOnlyThePacksOwnFiles) {
   // The player puts a recording of their own in its place: the same size, other samples.
   std::string own = *bytes;
   own.back() ^= 0x55;
-  ReplaceFileContents(folder.Path() / "Word.WAV", own);
+  ASSERT_TRUE(ReplaceFileContents(folder.Path() / "Word.WAV", own));
   EXPECT_EQ(lookup.TextOf(folder.Path() / "Word.WAV"), std::nullopt);
-  ReplaceFileContents(folder.Path() / "Word.WAV", *bytes);
+  ASSERT_TRUE(ReplaceFileContents(folder.Path() / "Word.WAV", *bytes));
   EXPECT_EQ(lookup.TextOf(folder.Path() / "Word.WAV"), "a word");
 }
 

@@ -54,7 +54,7 @@ class SpokenWorld : public testing::SimulatedWorld, private WindowEvents {
       texts.push_back({name, HashRecording(*bytes), std::string("word ") + name});
     }
     texts.back().hash ^= 1;  // own.wav is no longer the file the pack wrote
-    ReplaceFileContents(folder.Path() / PackTextsFileName, FormatPackTexts(texts));
+    EXPECT_TRUE(ReplaceFileContents(folder.Path() / PackTextsFileName, FormatPackTexts(texts)));
 
     // The daemon speaks on the real clock: a wait for its end must neither close the idle
     // window nor spin.

@@ -215,7 +215,9 @@ void SpeechdPacer::WriteList(const std::filesystem::path& folder) {
   std::vector<PackText> texts;
   for (const auto& [name, text] : lists_[folder])
     texts.push_back(text);
-  ReplaceFileContents(folder / PackTextsFileName, FormatPackTexts(texts));
+  const Result<void> written =
+      ReplaceFileContents(folder / PackTextsFileName, FormatPackTexts(texts));
+  EXPECT_TRUE(written) << written.reason();
 }
 
 void SpeechdPacer::Recorded(const std::filesystem::path& file) {
