@@ -174,7 +174,10 @@ void SdlPlatform::Dispatch(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       if (events_ == nullptr || unloaded_) break;
-      if (auto key = MapSdlKeyEvent(event.key)) events_->OnKeyDown(key->keyCode, key->shift);
+      if (auto key = MapSdlKeyEvent(event.key)) {
+        keyTrace_.Taken();
+        events_->OnKeyDown(key->keyCode, key->shift);
+      }
       break;
     default:
       break;
@@ -188,6 +191,11 @@ void SdlPlatform::WaitForEvent(double seconds) {
   // With no event to fill in, SDL only waits: whatever arrived stays queued for the pump. It
   // waits on the display connection, so this does not spin.
   SDL_WaitEventTimeout(nullptr, timeout);
+}
+
+void SdlPlatform::WaitForInput() {
+  keyTrace_.Waiting();
+  WaitForEvent(1.0);
 }
 
 void SdlPlatform::UnloadWindow() {

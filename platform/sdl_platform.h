@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/key_trace.h"
 #include "platform/platform.h"
 #include "platform/random_generator.h"
 
@@ -30,6 +31,7 @@ class SdlPlatform : public Platform {
                   WindowEvents& events) override;
   void PumpEvents() override;
   void WaitForEvent(double seconds) override;
+  void WaitForInput() override;
   void UnloadWindow() override;
   float Timer() override;
   void Sleep(double seconds) override;
@@ -67,6 +69,7 @@ class SdlPlatform : public Platform {
   // events that were pending when it began.
   std::uint64_t eventsTaken_ = 0;
   bool unloaded_ = false;
+  KeyTrace keyTrace_;
 };
 
 }  // namespace tripfield
