@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/key_trace.h"
 #include "platform/platform.h"
 #include "platform/random_generator.h"
 
@@ -69,7 +68,9 @@ class SdlPlatform : public Platform {
   // events that were pending when it began.
   std::uint64_t eventsTaken_ = 0;
   bool unloaded_ = false;
-  KeyTrace keyTrace_;
+  // TRIPFIELD_TRACE=keys; whether the current wait for a key has been said.
+  bool traceKeys_ = false;
+  bool keyWaitSaid_ = false;
 };
 
 }  // namespace tripfield
