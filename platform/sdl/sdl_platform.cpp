@@ -77,6 +77,13 @@ SDL_Window* StartVideo(std::string& error) {
   return window;
 }
 
+// Lines for a program that types into the game, asked for with TRIPFIELD_TRACE=keys: it can
+// wait until the game listens, and until a key has been taken, instead of guessing with pauses.
+// The player never sees them.
+void TraceKeys(bool asked, const char* line) {
+  if (asked) std::fprintf(stderr, "tripfield: %s\n", line);
+}
+
 bool DisplayAdvertised() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
@@ -124,7 +131,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
 #if defined(__unix__) && !defined(__APPLE__)
   WatchForDestruction(window);
 #endif
-  return std::unique_ptr<SdlPlatform>(new SdlPlatform(window, FindDialogProgram()));
+  std::unique_ptr<SdlPlatform> platform(new SdlPlatform(window, FindDialogProgram()));
+  const char* trace = std::getenv("TRIPFIELD_TRACE");
+  platform->traceKeys_ = trace != nullptr && std::strcmp(trace, "keys") == 0;
+  return platform;
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -179,7 +189,11 @@ void SdlPlatform::Dispatch(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       if (events_ == nullptr || unloaded_) break;
-      if (auto key = MapSdlKeyEvent(event.key)) events_->OnKeyDown(key->keyCode, key->shift);
+      if (auto key = MapSdlKeyEvent(event.key)) {
+        keyWaitSaid_ = false;
+        TraceKeys(traceKeys_, "key taken");
+        events_->OnKeyDown(key->keyCode, key->shift);
+      }
       break;
     default:
       break;
@@ -193,6 +207,14 @@ void SdlPlatform::WaitForEvent(double seconds) {
   // With no event to fill in, SDL only waits: whatever arrived stays queued for the pump. It
   // waits on the display connection, so this does not spin.
   SDL_WaitEventTimeout(nullptr, timeout);
+}
+
+void SdlPlatform::WaitForInput() {
+  // Once per wait, however often it wakes: a reader counts the lines to know which key the
+  // game listens for.
+  if (!keyWaitSaid_) TraceKeys(traceKeys_, "waiting for a key");
+  keyWaitSaid_ = true;
+  WaitForEvent(1.0);
 }
 
 void SdlPlatform::UnloadWindow() {

@@ -30,6 +30,7 @@ class SdlPlatform : public Platform {
                   WindowEvents& events) override;
   void PumpEvents() override;
   void WaitForEvent(double seconds) override;
+  void WaitForInput() override;
   void UnloadWindow() override;
   float Timer() override;
   void Sleep(double seconds) override;
@@ -67,6 +68,9 @@ class SdlPlatform : public Platform {
   // events that were pending when it began.
   std::uint64_t eventsTaken_ = 0;
   bool unloaded_ = false;
+  // TRIPFIELD_TRACE=keys; whether the current wait for a key has been said.
+  bool traceKeys_ = false;
+  bool keyWaitSaid_ = false;
 };
 
 }  // namespace tripfield

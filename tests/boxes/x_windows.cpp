@@ -117,13 +117,13 @@ bool WindowShown(unsigned long window) {
 
 bool PressEnterUntilGone(unsigned long window, double seconds) {
   const std::string command =
-      "xdotool windowfocus " + std::to_string(window) + " sleep 0.1 key Return >/dev/null 2>&1";
+      "xdotool windowfocus --sync " + std::to_string(window) + " key Return >/dev/null 2>&1";
+  // A dialog that took the key before it was ready stays: it gets another, a moment later.
   return WaitFor(
       [&] {
         if (!WindowShown(window)) return true;
         (void)std::system(command.c_str());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return !WindowShown(window);
+        return WaitFor([&] { return !WindowShown(window); }, 1.0);
       },
       seconds);
 }

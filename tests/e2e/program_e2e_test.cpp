@@ -15,6 +15,7 @@
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/tone_track.h"
+#include "tests/support/key_trace_reader.h"
 #include "tests/support/text_file.h"
 #include "tests/support/wave_writer.h"
 
@@ -77,13 +78,6 @@ std::size_t ToneIndex(const std::string& name) {
   return std::size(Sounds);
 }
 
-// Keys typed at the window half a second apart, and how long to leave the game after the
-// last of them.
-struct Row {
-  const char* keys;
-  double thenWait;
-};
-
 std::string Joined(const std::vector<std::string>& names) {
   std::ostringstream out;
   for (const std::string& name : names)
@@ -126,6 +120,7 @@ TEST_F(ProgramEndToEnd, IntroMenuGameAndExitSoundInOrder) {
       {{"DISPLAY", display.Name()},
        {"ALSOFT_CONF", (folder.Path() / "wave.conf").string()},
        {"ALSOFT_DRIVERS", ""},
+       {KeyTraceVariable, KeyTraceValue},
        // A sanitizer build of the game reports its own leaks only.
        {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" TRIPFIELD_LSAN_SUPPRESSIONS}},
       (folder.Path() / "game.err").string());
@@ -136,32 +131,27 @@ TEST_F(ProgramEndToEnd, IntroMenuGameAndExitSoundInOrder) {
   const std::string id = window->substr(0, window->find('\n'));
   ASSERT_TRUE(RunCommand(Xdotool(display.Name(), "windowfocus --sync " + id)));
 
-  // The intro holds two seconds, plays the title to its end and fades the music for 1.7 s;
-  // then the menu speaks. Keys typed while the game speaks a sound it waits for are thrown
-  // away, so each such sound is given a second more than it lasts.
-  const Row rows[] = {
-      {"Down Down Up Up x", 0.5},           // around the menu
-      {"Return", 1.4},                      // the small board, after its greeting
-      {"Right space Left Up Right", 0.5},   // moves and a mark
-      {"Escape", 1.8},                      // are you sure? yes
-      {"Return", 0.6},                      // quit: back to the menu
-      {"Down Down Down Down Return", 0.0},  // exit, after the goodbye
+  // Each key once the game listens for it, and half a second later still: the sound its
+  // answer to the last key started (0.4 s at most) is then heard whole in the recording.
+  const char* keys[] = {
+      "Down",   "Down",   "Up",   "Up",   "x",       // around the menu
+      "Return",                                      // the small board, after its greeting
+      "Right",  "space",  "Left", "Up",   "Right",   // moves and a mark
+      "Escape", "Return",                            // are you sure? yes: back to the menu
+      "Down",   "Down",   "Down", "Down", "Return",  // exit, after the goodbye
   };
-  auto at = Clock::now() + milliseconds(5200);
-  for (const Row& row : rows) {
-    std::istringstream keys(row.keys);
-    std::string key;
-    for (bool first = true; keys >> key; first = false) {
-      if (!first) at += milliseconds(500);
-      std::this_thread::sleep_until(at);
-      ASSERT_TRUE(RunCommand(Xdotool(display.Name(), "key --delay 0 " + key))) << key;
-    }
-    at += milliseconds(static_cast<int>(row.thenWait * 1000));
+  KeyTraceReader trace(folder.Path() / "game.err");
+  for (const char* key : keys) {
+    ASSERT_TRUE(trace.WaitUntilListening(30))
+        << key << ": " << ReadText(folder.Path() / "game.err");
+    std::this_thread::sleep_for(milliseconds(500));
+    ASSERT_TRUE(RunCommand(Xdotool(display.Name(), std::string("key --delay 0 ") + key))) << key;
+    ASSERT_TRUE(trace.Typed(20)) << key;
   }
   const std::optional<int> status = game.WaitFor(milliseconds(10000));
   ASSERT_TRUE(status) << "the game did not end after the last item of the menu";
   EXPECT_EQ(*status, 0);
-  EXPECT_EQ(ReadText(folder.Path() / "game.err"), "");
+  EXPECT_EQ(WithoutKeyTrace(ReadText(folder.Path() / "game.err")), "");
 
   std::string error;
   const std::optional<MonoMix> mix = ReadMix(Mix().string(), error);

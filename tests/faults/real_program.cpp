@@ -106,10 +106,12 @@ void RealProgram::Start(const Options& options) {
   const std::string output = output_.string();
   std::vector<std::string> environment = options.environment;
   environment.push_back("DISPLAY=" + display_.Name());
+  environment.push_back(std::string(KeyTraceVariable) + "=" + KeyTraceValue);
   if (!dialogProgram_) environment.push_back("PATH=");
   // A sanitized build checks for leaks at exit; libraries below SDL leave some of their own.
   environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + TRIPFIELD_LSAN_SUPPRESSIONS);
   boxes_ = std::make_unique<BoxAnswerer>(display_.Name(), BoxCaptions);
+  keyTrace_ = std::make_unique<KeyTraceReader>(output_);
   child_ = fork();
   if (child_ != 0) return;
   for (const std::string& entry : environment)
@@ -178,37 +180,20 @@ bool RealProgram::FindWindow() {
   return window_ != 0;
 }
 
-// A box takes the focus when it maps (GTK's do, with no window manager), so a key typed just
-// then closes the box instead of reaching the game; and the menu throws away a key that came
-// before it listens, which it does only once its item's box is gone.
-void RealProgram::WaitUntilSettled() {
-  constexpr double Quiet = 0.3;
-  constexpr double Step = 0.05;
-  std::string last = Output();
-  double quietFor = 0;
-  for (double waited = 0; waited < 30; waited += Step) {
-    const bool answered = !boxesDrawn_ || AnsweredBoxes().size() >= BoxLinesOf(last).size();
-    if (answered && quietFor >= Quiet) return;
-    Pause(Step);
-    const std::string now = Output();
-    quietFor = now == last ? quietFor + Step : 0;
-    last = now;
-  }
-}
-
-bool RealProgram::Keys(const std::vector<std::string>& keys, double pause) {
-  if (!FindWindow()) return false;
-  // A box may have taken the focus since the last key: each key gets it back first.
-  const std::string xdotool = "DISPLAY=" + display_.Name() +
-                              " timeout 20 xdotool windowfocus --sync " + std::to_string(window_) +
-                              " key ";
+// A box is modal, so the game listens only once every box it showed is closed: a key typed
+// earlier would land on a box (GTK's take the focus when they map) or be thrown away.
+bool RealProgram::Keys(const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
-    WaitUntilSettled();
+    if (!keyTrace_ || !keyTrace_->WaitUntilListening(30) || !FindWindow()) return false;
+    // A box may have taken the focus since the last key: each key gets it back first.
+    const std::string xdotool = "DISPLAY=" + display_.Name() +
+                                " timeout 20 xdotool windowfocus --sync " +
+                                std::to_string(window_) + " key " + key;
     {
       std::lock_guard lock(boxes_->Keyboard());
-      if (std::system((xdotool + key).c_str()) != 0) return false;
+      if (std::system(xdotool.c_str()) != 0) return false;
     }
-    Pause(pause);
+    if (!keyTrace_->Typed(20)) return false;
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/faults/box_answerer.h"
+#include "tests/support/key_trace_reader.h"
 #include "tests/support/wave_writer.h"
 
 namespace tripfield::testing {
@@ -65,10 +66,9 @@ class RealProgram {
   bool WaitForOutput(const std::string& text, double seconds);
   // Waits until the file exists in the program's folder; false after `seconds`.
   bool WaitForFile(const std::string& name, double seconds);
-  // Types keys (xdotool names) into the game's window, `pause` seconds apart, each once the
-  // program has settled: every box shown so far answered, and nothing new on its error output
-  // for a moment.
-  bool Keys(const std::vector<std::string>& keys, double pause = 0.3);
+  // Types keys (xdotool names, one key-down each) into the game's window, each once the game
+  // listens for it; returns once the game has taken the last.
+  bool Keys(const std::vector<std::string>& keys);
   // The close box: the window manager's request to close the window (WM_DELETE_WINDOW).
   bool CloseWindow();
   // Another client destroys the window, as `xdotool windowclose` does: no request, it is gone.
@@ -86,7 +86,6 @@ class RealProgram {
 
  private:
   bool FindWindow();
-  void WaitUntilSettled();
   static std::vector<BoxLine> BoxLinesOf(const std::string& output);
 
   const VirtualDisplay& display_;
@@ -97,6 +96,7 @@ class RealProgram {
   pid_t child_ = -1;
   unsigned long window_ = 0;
   std::unique_ptr<BoxAnswerer> boxes_;
+  std::unique_ptr<KeyTraceReader> keyTrace_;
 };
 
 }  // namespace tripfield::testing

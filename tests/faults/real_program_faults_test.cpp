@@ -139,16 +139,9 @@ class RealProgramFaults : public ::testing::TestWithParam<Desktop> {
   // on a loaded machine answering them all outlasts any wait.
   void PlayAndSave(RealProgram& game) {
     ASSERT_TRUE(game.WaitForOutput(MenuListening, 30)) << game.Output();
-    ASSERT_TRUE(game.Keys({"Return"}, 1.0));
-    ASSERT_TRUE(game.Keys({"Right"}, 1.0));
-    // A key that lands while the new game greets the player is dropped: F12 is pressed until
-    // the save appears.
-    bool saved = false;
-    for (int attempt = 0; attempt < 6 && !saved; ++attempt) {
-      ASSERT_TRUE(game.Keys({"F12"}));
-      saved = game.WaitForFile("savegame.dat", 8);
-    }
-    EXPECT_TRUE(saved) << "the game did not go on: " << game.Output();
+    ASSERT_TRUE(game.Keys({"Return", "Right", "F12"})) << game.Output();
+    EXPECT_TRUE(game.WaitForFile("savegame.dat", 10))
+        << "the game did not go on: " << game.Output();
     EXPECT_TRUE(game.CloseWindow());
     EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
     ExpectBoxesAnswered(game);
@@ -197,10 +190,9 @@ TEST_P(RealProgramFaults, AFolderThatCannotBeWrittenKeepsThePreviousSaveAndF12Sa
   const std::string playerData = "XDG_DATA_HOME=" + (game.Folder() / "data").string();
   game.Start({.environment = {"ALSOFT_DRIVERS=null", playerData}, .asNobody = root});
   ASSERT_TRUE(game.WaitForOutput(MenuListening, 30)) << game.Output();
-  ASSERT_TRUE(game.Keys({"Return"}, 1.5));
-  ASSERT_TRUE(game.Keys({"F12"}, 1.5));
+  ASSERT_TRUE(game.Keys({"Return", "F12"})) << game.Output();
   EXPECT_TRUE(game.WaitForOutput("Error opening file ERROR.WAV", 10)) << game.Output();
-  ASSERT_TRUE(game.Keys({"F11", "Right"}, 1.0));
+  ASSERT_TRUE(game.Keys({"F11", "Right"})) << game.Output();
   EXPECT_TRUE(game.CloseWindow());
   EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << "the game did not go on: " << game.Output();
   ExpectBoxesAnswered(game);
@@ -216,11 +208,10 @@ TEST_P(RealProgramFaults, AWriteStoppedHalfWayKeepsThePreviousSaveWhole) {
   // The small game's save is about 700 bytes; the file size limit stops the write at 300.
   game.Start({.environment = {"ALSOFT_DRIVERS=null"}, .fileSizeLimit = 300});
   ASSERT_TRUE(game.WaitForOutput(MenuListening, 30)) << game.Output();
-  ASSERT_TRUE(game.Keys({"Return"}, 1.5));
-  ASSERT_TRUE(game.Keys({"F12"}, 1.5));
+  ASSERT_TRUE(game.Keys({"Return", "F12"})) << game.Output();
   // The program ignores SIGXFSZ, so the write fails as on a full disk and the game goes on: it
   // still takes keys, and ends cleanly at the close box.
-  ASSERT_TRUE(game.Keys({"Right"}, 0.5));
+  ASSERT_TRUE(game.Keys({"Right"})) << game.Output();
   EXPECT_TRUE(game.CloseWindow());
   EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
   ExpectBoxesAnswered(game);
@@ -237,8 +228,8 @@ TEST_P(RealProgramFaults, TheCloseBoxDuringABlockingSoundEndsTheProgramAtOnce) {
   WriteTone(game.Folder() / "wbegin.wav", {.seconds = 30});
   game.Start({.environment = {"ALSOFT_DRIVERS=null"}});
   ASSERT_TRUE(game.WaitForOutput(MenuListening, 30)) << game.Output();
-  // Enter starts a game, whose greeting blocks for 30 s.
-  ASSERT_TRUE(game.Keys({"Return"}, 1.5));
+  // Enter starts a game, whose greeting blocks for 30 s; the close comes once Enter is taken.
+  ASSERT_TRUE(game.Keys({"Return"})) << game.Output();
   const auto closed = std::chrono::steady_clock::now();
   EXPECT_TRUE(game.CloseWindow());
   EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
@@ -253,8 +244,8 @@ TEST_P(RealProgramFaults, TheWindowDestroyedByAnotherClientEndsTheProgramAsTheCl
   std::ofstream(game.Folder() / "savegame.dat", std::ios::binary) << PreviousSave;
   game.Start({.environment = {"ALSOFT_DRIVERS=null"}});
   ASSERT_TRUE(game.WaitForOutput(MenuListening, 30)) << game.Output();
-  // In the new game's greeting, which blocks for 30 s.
-  ASSERT_TRUE(game.Keys({"Return"}, 1.5));
+  // In the new game's greeting, which blocks for 30 s, once Enter is taken.
+  ASSERT_TRUE(game.Keys({"Return"})) << game.Output();
   EXPECT_TRUE(game.DestroyWindow());
   EXPECT_TRUE(ExitedWithZero(game.WaitForExit(10))) << game.Output();
   ExpectBoxesAnswered(game);

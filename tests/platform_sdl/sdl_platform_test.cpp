@@ -397,5 +397,35 @@ TEST_F(SdlPlatformTest, AMessageBoxThatCannotBeShownReturnsAndKeepsItsText) {
   EXPECT_NE(written.find("Orlo Tripfield: Error opening file x.wav"), std::string::npos) << written;
 }
 
+// A program typing into the game counts these lines, so each wait for a key is said once,
+// however often it wakes, and each key taken once; without the variable nothing is said.
+TEST_F(SdlPlatformTest, TheKeyTraceSaysEachWaitForAKeyOnceAndEachKeyTaken) {
+  for (const char* trace : {"keys", static_cast<const char*>(nullptr)}) {
+    platform.reset();
+    ScopedEnv asked("TRIPFIELD_TRACE", trace);
+    std::string error;
+    platform = SdlPlatform::Create(error);
+    ASSERT_TRUE(platform) << error;
+    events.window = platform->Window();
+    Show();
+    ::testing::internal::CaptureStderr();
+    // A quit that is not run only wakes the wait, as a window event would.
+    PushQuit();
+    platform->WaitForInput();
+    platform->WaitForInput();
+    SDL_FlushEvent(SDL_QUIT);
+    PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, 0);
+    platform->PumpEvents();
+    PushQuit();
+    platform->WaitForInput();
+    SDL_FlushEvent(SDL_QUIT);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, trace == nullptr ? ""
+                                     : "tripfield: waiting for a key\n"
+                                       "tripfield: key taken\n"
+                                       "tripfield: waiting for a key\n");
+  }
+}
+
 }  // namespace
 }  // namespace tripfield

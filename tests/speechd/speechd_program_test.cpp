@@ -23,6 +23,7 @@
 #include "game/saved_game.h"
 #include "tests/speechd/silent_socket.h"
 #include "tests/speechd/speechd_daemon.h"
+#include "tests/support/key_trace_reader.h"
 #include "tests/support/text_file.h"
 
 namespace tripfield::testing {
@@ -238,19 +239,20 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
 TEST_F(SpeechdProgram, WithoutADaemonOneLineAndTheRecordingsPlay) {
   ASSERT_FALSE(display.Name().empty());
   auto game = StartGame({{"SPEECHD_ADDRESS", "unix_socket:" + (folder.Path() / "none").string()},
-                         {"SPEECHD_CMD", "/bin/false"}});
+                         {"SPEECHD_CMD", "/bin/false"},
+                         {KeyTraceVariable, KeyTraceValue}});
   ASSERT_TRUE(FocusGame()) << ReadText(folder.Path() / "game.err");
-  // Through the intro to the menu, then its last item. The intro is 2 s of music, the 2.65 s
-  // title and 1.7 s of fade; a key before the menu listens is thrown away.
-  std::this_thread::sleep_for(milliseconds(8000));
+  // Through the intro to the menu, then its last item, each key once the game listens.
+  KeyTraceReader trace(folder.Path() / "game.err");
   for (const char* key : {"Down", "Down", "Down", "Down", "Return"}) {
+    ASSERT_TRUE(trace.WaitUntilListening(30)) << key;
     ASSERT_TRUE(RunCommand(Xdotool(std::string("key --delay 0 ") + key)));
-    std::this_thread::sleep_for(milliseconds(600));
+    ASSERT_TRUE(trace.Typed(20)) << key;
   }
   const std::optional<int> status = game->WaitFor(milliseconds(15000));
   ASSERT_TRUE(status) << "the game did not end";
   EXPECT_EQ(*status, 0);
-  const std::string err = ReadText(folder.Path() / "game.err");
+  const std::string err = WithoutKeyTrace(ReadText(folder.Path() / "game.err"));
   EXPECT_THAT(err, ::testing::StartsWith("tripfield: speech-dispatcher cannot be reached"));
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
