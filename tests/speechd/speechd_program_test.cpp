@@ -23,6 +23,7 @@
 #include "game/saved_game.h"
 #include "tests/speechd/silent_socket.h"
 #include "tests/speechd/speechd_daemon.h"
+#include "tests/support/fresh_saved_game.h"
 #include "tests/support/key_trace_reader.h"
 #include "tests/support/text_file.h"
 
@@ -67,21 +68,12 @@ std::optional<double> FirstSound(const fs::path& mix) {
 
 // An 8 x 8 game, nothing revealed, mines down the first column, the cursor beside them.
 std::string MineColumnGame(float startTime = 0) {
-  SavedGame game;
+  SavedGame game = FreshSavedGame(8, 8);
   game.StartTime = startTime;
-  game.Rows = 8;
-  game.Cols = 8;
-  game.CursorRow = 1;
-  game.CursorCol = 2;
+  game.CursorCol = game.AnnounceCol = 2;
   game.FlagsLeft = 8;
-  game.AnnounceRow = 1;
-  game.AnnounceCol = 2;
-  for (std::size_t r = 1; r <= 8; ++r) {
-    for (std::size_t c = 1; c <= 8; ++c) {
-      game.Board[r][c] = CellUnknown;
-      game.MineMap[r][c] = c == 1 ? 1 : 0;
-    }
-  }
+  for (std::size_t r = 1; r <= 8; ++r)
+    game.MineMap[r][1] = 1;
   return FormatSavedGame(game);
 }
 

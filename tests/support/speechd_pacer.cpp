@@ -5,7 +5,6 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "assets/pack_texts.h"
+#include "platform/ascii_case.h"
 #include "platform/file_replace.h"
 #include "sound/speechd/speechd_voice.h"
 #include "tests/speechd/speechd_daemon.h"
@@ -24,12 +24,6 @@ namespace {
 // Longer than any wait of a loaded machine, short of CTest's own time limit.
 constexpr auto SettleLimit = std::chrono::seconds(60);
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 // The names, in lower case, of the recordings the sound pack makes from text.
 const std::set<std::string>& SpokenNames() {
   static const std::set<std::string> names = [] {
@@ -39,7 +33,7 @@ const std::set<std::string>& SpokenNames() {
     while (std::getline(table, line)) {
       std::istringstream fields(line);
       std::string name;
-      if (fields >> name && name.front() != '#') found.insert(Lower(name));
+      if (fields >> name && name.front() != '#') found.insert(AsciiLowercase(name));
     }
     return found;
   }();
@@ -202,7 +196,7 @@ void SpeechdPacer::Settle() {
 
 bool SpeechdPacer::List(const std::filesystem::path& file) {
   const std::string name = file.filename().string();
-  if (!SpokenNames().contains(Lower(name))) return false;
+  if (!SpokenNames().contains(AsciiLowercase(name))) return false;
   const auto bytes = ReadWholeFile(file, 1 << 26);
   if (!bytes) return false;
   const std::string text = "said " + name;
