@@ -85,6 +85,8 @@ void Form1::ShutdownForm1() {
     std::int16_t copy = i;
     DeleteSound(copy);
   }
+  // A failing step of the engine is skipped and the next one runs: the window is going, and
+  // nothing is left to tell.
   try {
     platform_.PumpEvents();
   } catch (const RuntimeFailure&) {
