@@ -108,6 +108,9 @@ void RealProgram::Start(const Options& options) {
   environment.push_back("DISPLAY=" + display_.Name());
   environment.push_back(std::string(KeyTraceVariable) + "=" + KeyTraceValue);
   if (!dialogProgram_) environment.push_back("PATH=");
+  // SDL's boxes are said through speech-dispatcher: without a daemon of the test's own, the
+  // library must not start the user's (libspeechd runs SPEECHD_CMD to do so).
+  environment.push_back("SPEECHD_CMD=/bin/false");
   // A sanitized build checks for leaks at exit; libraries below SDL leave some of their own.
   environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + TRIPFIELD_LSAN_SUPPRESSIONS);
   boxes_ = std::make_unique<BoxAnswerer>(display_.Name(), BoxCaptions);
