@@ -8,6 +8,7 @@
 
 #include "assets/folder_files.h"
 #include "assets/masked_format.h"
+#include "platform/ascii_case.h"
 #include "platform/file_copy.h"
 
 namespace tripfield {
@@ -95,11 +96,12 @@ std::string Plan(const fs::path& folder, std::vector<PlannedFile>& planned) {
       return "the masked file " + maskedName + " does not begin with the mask text";
     }
 
+    // Taken in any letter case: a file system that ignores case would make the two one file.
     std::string waveName = baseName + std::string(WaveExtension);
-    if (baseName.empty() || taken.count(waveName) != 0) {
+    if (baseName.empty() || taken.count(AsciiLowercase(waveName)) != 0) {
       waveName = baseName + "~" + std::to_string(1000 + number) + std::string(WaveExtension);
     }
-    if (!taken.insert(waveName).second) {
+    if (!taken.insert(AsciiLowercase(waveName)).second) {
       return "cannot give " + RecordLabel(k) + " a name of its own";
     }
     planned.push_back({maskedFiles.front(), record.WaveHeader, {maskedName, waveName}});

@@ -30,8 +30,8 @@ struct RestoreResult {
 // The inverse of the encoder, for checking a pack: record k of the index in `folder` and its
 // masked file 1000 + k give the wave file "<BaseName without trailing spaces>.WAV" in
 // `outFolder` (created when missing). A base name that is empty or already taken by an
-// earlier record gives "<BaseName>~<1000 + k>.WAV" instead. A source that was shorter than 44
-// bytes comes back as 44 bytes, padded with zero bytes.
+// earlier record, in any letter case, gives "<BaseName>~<1000 + k>.WAV" instead. A source that
+// was shorter than 44 bytes comes back as 44 bytes, padded with zero bytes.
 //
 // Everything is checked before anything is written: an index that is not whole records ending
 // in exactly one end record, a base name that could leave the output folder or is not

@@ -87,6 +87,28 @@ void PatchIndex(const TestFolder& folder, std::size_t offset, const std::string&
   folder.Write("SF.dm", index);
 }
 
+TEST(Restore, NamesThatDifferOnlyInLetterCaseAreTwoFiles) {
+  TestFolder folder;
+  folder.Write("one.wav", WaveBytes(100, 1));
+  folder.Write("two.wav", WaveBytes(200, 2));
+  EncodeFolder(folder);
+  // The encoder writes upper case; an index changed by hand may not.
+  std::string first = folder.Read("SF.dm").substr(0, 12);
+  for (char& c : first)
+    c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  PatchIndex(folder, 56, first);
+  TestFolder out;
+
+  const RestoreResult result = RestoreWaveFiles(folder.Path(), out.Path() / "restored");
+
+  ASSERT_TRUE(result.Ok()) << result.error;
+  EXPECT_TRUE(result.kept.empty());
+  ASSERT_EQ(result.files.size(), 2u);
+  EXPECT_EQ(result.files[1].waveName.substr(result.files[1].waveName.size() - 9), "~1002.WAV");
+  EXPECT_TRUE(out.Exists("restored/" + result.files[0].waveName));
+  EXPECT_TRUE(out.Exists("restored/" + result.files[1].waveName));
+}
+
 TEST(Restore, RefusesADamagedIndexAndWritesNothing) {
   using Damage = std::function<void(const TestFolder&)>;
   struct Row {
