@@ -56,6 +56,8 @@ TEST(RealProgramBox, TerminationEndsTheGameThroughItsBoxAndKeepsTheSave) {
         {{"DISPLAY", display.Name()},
          {"ALSOFT_DRIVERS", "null"},
          {"PATH", c.zenity ? "/usr/bin:/bin" : (folder.Path() / "empty").string()},
+         // SDL's box is said through speech-dispatcher: the user's daemon is not to be started.
+         {"SPEECHD_CMD", "/bin/false"},
          {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" TRIPFIELD_LSAN_SUPPRESSIONS}},
         (folder.Path() / "game.err").string());
     ASSERT_TRUE(game.Started());
