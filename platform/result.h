@@ -24,8 +24,6 @@ class [[nodiscard]] Result {
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
-  // std::optional's and std::expected's name, so code written against them reads on.
-  bool has_value() const { return ok(); }
 
   T& value() & {
     assert(ok() && "the value of a failed result");

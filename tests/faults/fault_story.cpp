@@ -50,7 +50,7 @@ StoryOutcome TellStory(const std::function<void(GameScenario&)>& prepare) {
   // The quit answered "yes" put the menu back at its first item before the exit was chosen.
   outcome.gamePlayed = sawGame && s.Game().MenuItem == 5;
   const auto text = ReadWholeFile(s.folder.Path() / SavedGameFileName, SavedGameMaxBytes);
-  outcome.saveWritten = text && ParseSavedGame(*text).has_value();
+  outcome.saveWritten = text && ParseSavedGame(*text).ok();
   outcome.buffersLeft = s.device.LiveBuffers();
   for (const auto& box : s.Boxes())
     outcome.boxes.push_back(box.text);

@@ -137,7 +137,7 @@ TEST(SavedGameFormat, StartTimeReadsBackOverTheWholeRange) {
 
       game.StartTime = value;
       const auto loaded = ParseSavedGame(FormatSavedGame(game));
-      ASSERT_TRUE(loaded.has_value()) << text;
+      ASSERT_TRUE(loaded.ok()) << text;
       if (loaded->StartTime != value) {
         // Only a value that even seven digits cannot carry may come back changed.
         std::array<char, 32> seven{};

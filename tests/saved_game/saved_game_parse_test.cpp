@@ -84,7 +84,7 @@ TEST(SavedGameParse, RoundTripGivesBackEveryField) {
     saved.StartTime = row.startTime;
     const std::string text = FormatSavedGame(saved);
     const auto loaded = ParseSavedGame(text);
-    ASSERT_TRUE(loaded.has_value());
+    ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(loaded->CursorRow, saved.CursorRow);
     EXPECT_EQ(loaded->CursorCol, saved.CursorCol);
     EXPECT_EQ(loaded->FlagsLeft, row.flagsLeft);
@@ -123,7 +123,7 @@ TEST(SavedGameParse, AcceptsHarmlessVariations) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     const auto loaded = ParseSavedGame(row.text);
-    ASSERT_TRUE(loaded.has_value());
+    ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(loaded->CursorRow, 2);
     EXPECT_EQ(loaded->FlagsLeft, -2);
     EXPECT_EQ(loaded->StartTime, row.startTime);
@@ -195,7 +195,7 @@ TEST(SavedGameParse, RejectsDamagedFilesAsAWhole) {
       {"end-of-file byte after the end", text + "\x1a"},
   };
   for (const auto& row : rows)
-    EXPECT_FALSE(ParseSavedGame(row.text).has_value()) << row.what;
+    EXPECT_FALSE(ParseSavedGame(row.text).ok()) << row.what;
 }
 
 TEST(SavedGameParse, TheReasonSaysWhereTheFileIsDamaged) {
@@ -214,16 +214,16 @@ TEST(SavedGameParse, TheReasonSaysWhereTheFileIsDamaged) {
   };
   for (const auto& row : rows) {
     const auto loaded = ParseSavedGame(row.text);
-    ASSERT_FALSE(loaded.has_value()) << row.reason;
+    ASSERT_FALSE(loaded.ok()) << row.reason;
     EXPECT_EQ(loaded.reason(), "damaged saved game: " + row.reason);
   }
 }
 
 TEST(SavedGameParse, RejectsEveryCutOfTheFile) {
   const std::string text = FormatSavedGame(GameInPlay(3, 4));
-  ASSERT_TRUE(ParseSavedGame(text).has_value());
+  ASSERT_TRUE(ParseSavedGame(text).ok());
   for (std::size_t length = 0; length < text.size(); ++length)
-    EXPECT_FALSE(ParseSavedGame(text.substr(0, length)).has_value()) << length;
+    EXPECT_FALSE(ParseSavedGame(text.substr(0, length)).ok()) << length;
 }
 
 // Random damage never breaks the parser (the sanitizers watch for it), and whatever it does
