@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "sound/engine/form1.h"
 #include "speech/speaker.h"
+#include "speech/speech_rate.h"
 
 namespace tripfield {
 
@@ -29,6 +30,10 @@ struct GameState {
   std::int16_t MusicSlot = 0;
   std::int16_t SpeechSlot = 0;
   std::int16_t MenuItem = 0;
+  // The player's additions; each stays at its value here until the player turns it on.
+  SpeechRate Rate = SpeechRate::Normal;
+  bool NoGuessBoards = false;    // mines laid so that logic alone clears the board
+  bool PlayedWithHints = false;  // this game asked for a hint; its time is kept apart
 };
 
 // The stages of play after start-up: intro, main menu, new game, the play loop with its review,
