@@ -66,6 +66,15 @@ Game::After Game::Command(std::int16_t key) {
     case PlayCommand::LookAtNeighbour:
       LookAtNeighbour(key);
       break;
+    case PlayCommand::SpeechSlower:
+      SpeakSpeed(-1);
+      break;
+    case PlayCommand::SpeechFaster:
+      SpeakSpeed(+1);
+      break;
+    case PlayCommand::Help:
+      speaker_.SayHelp(PlayHelpSounds);
+      return After::NextKey;
     default:  // the moves, taken before any command, and keys that do nothing here
       break;
   }

@@ -84,6 +84,16 @@ class Game {
   After LoadGame();
   SaveFolders SavePlaces();
 
+  // The speech speed one step slower (-1) or faster (+1); at either end the error sound, and
+  // false. SpeakSpeed also says the new step, in it.
+  bool StepSpeechRate(int step);
+  void SpeakSpeed(int step);
+  // The menu's own keys: true when the new speed was said in place of the menu item, false when
+  // the item is to be said again (after the help, or the error sound for any other key).
+  bool MenuKey(std::int16_t key);
+  // The speed and help keys of the review; false for any other key.
+  bool ReviewKey(std::int16_t key);
+
   // How the cells of this field are heard.
   SpatialCues Cues() const {
     return {state.SpatialSound, state.model.size.Rows, state.model.size.Cols};

@@ -76,7 +76,7 @@ Game::Stage Game::MainMenu() {
         return Stage::Exit;
       case ListKey::None:
         form1_.DeleteSound(state.SpeechSlot);
-        Play(ErrorSound);
+        if (MenuKey(globals_.LastKeyCode)) continue;
         break;
     }
     form1_.DeleteSound(state.SpeechSlot);

@@ -98,6 +98,14 @@ int main(int argc, char** argv) {
   const tripfield::SayText say = [](const std::string&) {};
 #endif
   tripfield::Program program(*platform, device);
+#if TRIPFIELD_WITH_SPEECHD
+  // The daemon speaks the words from their texts: the speed is its rate, not the pack's files.
+  if (voice) {
+    program.speaker.SpeakRatesThrough([&voice](tripfield::SpeechRate rate) {
+      voice->Voice().SetFaster(static_cast<int>(rate));
+    });
+  }
+#endif
   platform->SetUnreadableBoxHook(tripfield::BoxVoice(program.form1, say));
   return program.Main();
 }

@@ -38,6 +38,9 @@ enum class PlayCommand {
   ReportCursorCell,
   CountNeighbours,
   LookAtNeighbour,
+  SpeechSlower,
+  SpeechFaster,
+  Help,
 };
 
 struct PlayKey {
@@ -78,6 +81,10 @@ inline constexpr std::array PlayKeys{
     PlayKey{vk::Letter('B'), PlayCommand::ScanRowBelow},
     PlayKey{vk::Letter('A'), PlayCommand::ReportCursorCell},
     PlayKey{vk::Letter('X'), PlayCommand::CountNeighbours},
+    PlayKey{vk::Function(6), PlayCommand::SpeechSlower},
+    PlayKey{vk::Function(7), PlayCommand::SpeechFaster},
+    // "?" is slash with Shift on the US layout: both say the keys.
+    PlayKey{vk::Slash, PlayCommand::Help},
     // The neighbours, laid out as the keypad: the number row and the keypad's digits alike.
     PlayKey{vk::Digit(1), PlayCommand::LookAtNeighbour},
     PlayKey{vk::Digit(2), PlayCommand::LookAtNeighbour},

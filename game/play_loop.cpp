@@ -69,7 +69,7 @@ Game::Stage Game::PlayLoop() {
     if (Move(key)) continue;
     if (state.GameOver) {
       if (key == vk::Escape || key == vk::Enter) return Stage::MainMenu;
-      Play(ErrorSound);
+      if (!ReviewKey(key)) Play(ErrorSound);
       continue;
     }
     switch (Command(key)) {

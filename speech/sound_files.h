@@ -40,6 +40,22 @@ inline constexpr std::string_view NoSound = "wno.wav";
 inline constexpr std::string_view SpatialOnSound = "wspatialon.wav";
 inline constexpr std::string_view SpatialOffSound = "wspatialoff.wav";
 
+// The speech speeds, each said at its own speed when the player steps to it; by SpeechRate.
+inline constexpr std::array<std::string_view, 3> SpeedSounds = {
+    "wspeednormal.wav", "wspeedfast.wav", "wspeedfastest.wav"};
+
+// The keys of each screen, said in phrases that a key cuts short. Screens share a phrase.
+inline constexpr std::string_view HelpSpeedSound = "whelpspeed.wav";
+inline constexpr std::array<std::string_view, 4> MenuHelpSounds = {
+    "whelpmenu.wav", HelpSpeedSound, "whelpmenumusic.wav", "whelpmenuboards.wav"};
+inline constexpr std::array<std::string_view, 12> PlayHelpSounds = {
+    "whelpplay1.wav", "whelpplay2.wav",  "whelpplay3.wav",  "whelpplay4.wav",
+    "whelpplay5.wav", "whelpplay6.wav",  "whelpplay7.wav",  "whelpplay8.wav",
+    HelpSpeedSound,   "whelpplay9.wav", "whelpplay10.wav", "whelpplay11.wav"};
+inline constexpr std::array<std::string_view, 2> ReviewHelpSounds = {"whelpreview.wav",
+                                                                     HelpSpeedSound};
+inline constexpr std::array<std::string_view, 1> LegendHelpSounds = {"whelplegend.wav"};
+
 // Cell states: the spoken word and the short sound of each. The edge sound is also the bump
 // of the cursor against the board's edge.
 inline constexpr std::string_view WordEdgeSound = "wedge.wav";
@@ -125,7 +141,10 @@ inline constexpr std::array<std::string_view, 38> SingleSounds = {SongSound,
                                                                   SecondsSound};
 
 constexpr auto JoinAll() {
-  std::array<std::string_view, SingleSounds.size() + MenuItemSounds.size() + NumberSounds.size()>
+  std::array<std::string_view, SingleSounds.size() + MenuItemSounds.size() + NumberSounds.size() +
+                                  SpeedSounds.size() + MenuHelpSounds.size() +
+                                  PlayHelpSounds.size() + ReviewHelpSounds.size() +
+                                  LegendHelpSounds.size()>
       all{};
   std::size_t n = 0;
   for (std::string_view name : SingleSounds)
@@ -134,6 +153,15 @@ constexpr auto JoinAll() {
     all[n++] = name;
   for (std::string_view name : NumberSounds)
     all[n++] = name;
+  const auto add = [&](const auto& list) {
+    for (std::string_view name : list)
+      all[n++] = name;
+  };
+  add(SpeedSounds);
+  add(MenuHelpSounds);
+  add(PlayHelpSounds);
+  add(ReviewHelpSounds);
+  add(LegendHelpSounds);
   return all;
 }
 
@@ -185,7 +213,8 @@ constexpr bool AllNamed() {
 }  // namespace sound_files_detail
 
 static_assert(sound_files_detail::AllNamed(), "a sound list holds an empty name");
-static_assert(PackSoundFiles.size() == AllSoundFiles.size() - 1,
-              "only wunknown.wav is named twice");
+// wunknown.wav is named twice, and the speed phrase of the help is in three screens' lists.
+static_assert(PackSoundFiles.size() == AllSoundFiles.size() - 3,
+              "only wunknown.wav and the help's speed phrase are named twice");
 
 }  // namespace tripfield

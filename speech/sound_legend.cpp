@@ -52,6 +52,8 @@ void Speaker::SoundLegend() {
       entry = std::min(entry + 1, static_cast<int>(Legend.size()));
     } else if (does == ListKey::Previous) {
       entry = std::max(entry - 1, 1);
+    } else if (globals_.LastKeyCode == vk::Slash) {
+      SayHelp(LegendHelpSounds);
     } else {
       Play(ErrorSound);
     }

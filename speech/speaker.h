@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "sound/engine/form1.h"
 #include "speech/cell_codes.h"
 #include "speech/spatial_cues.h"
+#include "speech/speech_rate.h"
 
 namespace tripfield {
 
@@ -52,6 +55,14 @@ class Speaker {
   // The list of cell sounds, stepped through with the arrows; Enter or Escape leaves it.
   void SoundLegend();
 
+  // How fast the words are spoken from now on: the pack's recordings made at that rate, or the
+  // rate of the voice given to SpeakRatesThrough, which then speaks the words itself.
+  void SetRate(SpeechRate rate);
+  void SpeakRatesThrough(std::function<void(SpeechRate)> voiceRate);
+  // Says the phrases one after another, each to its end, until a key is pressed. Alt, whose
+  // work that is, is then cleared; any other key is left in LastKeyCode for the caller.
+  void SayHelp(std::span<const std::string_view> phrases);
+
  private:
   // After a sound has started: the rest of PlayAndWait, to its end or to Alt.
   void WaitForEndOrAlt(std::int16_t slot);
@@ -65,6 +76,7 @@ class Speaker {
   // The own rate of each sound once played off its pitch. A slot, and every copy made of it,
   // keeps the last rate it was given, so such a sound is given its rate on every play.
   std::vector<std::pair<std::string, std::int32_t>> ownRates_;
+  std::function<void(SpeechRate)> voiceRate_;
 };
 
 }  // namespace tripfield

@@ -29,10 +29,14 @@ const std::string* FileLookup::Match(const Listing& listing, const std::string& 
 }
 
 std::string FileLookup::Resolve(const std::string& path) {
+  return Find(path).value_or(path);
+}
+
+std::optional<std::string> FileLookup::Find(const std::string& path) {
   const std::size_t cut = path.find_last_of('/');
   const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
   const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  if (name.empty()) return path;
+  if (name.empty()) return std::nullopt;
 
   auto cached = folders_.find(folder);
   if (cached == folders_.end()) cached = folders_.emplace(folder, Read(folder)).first;
@@ -42,7 +46,8 @@ std::string FileLookup::Resolve(const std::string& path) {
     cached->second = Read(folder);
     found = Match(cached->second, name);
   }
-  return found == nullptr ? path : folder + *found;
+  if (found == nullptr) return std::nullopt;
+  return folder + *found;
 }
 
 }  // namespace tripfield

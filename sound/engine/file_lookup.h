@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ class FileLookup {
   // The path of the file that `path` names, matched case-insensitively in its folder; `path`
   // itself when it exists as given or nothing matches.
   std::string Resolve(const std::string& path);
+  // The path of the file that `path` names, matched as Resolve does; nothing when none does.
+  std::optional<std::string> Find(const std::string& path);
 
  private:
   struct Listing {

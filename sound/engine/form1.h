@@ -31,6 +31,11 @@ class Form1 {
   // changed nothing, when the device cannot.
   std::int16_t PlayPhrase(const std::vector<std::string_view>& files);
 
+  // Sounds are loaded from this folder of AppPath (such as "fast/") where it has the file, else
+  // from AppPath itself; empty, as at start, is AppPath alone. The slots holding a sound that
+  // the old or the new folder has are released, so the next play of it loads the file now chosen.
+  void PreferFolder(const std::string& folder);
+
   // Device set-up and the slot table.
   void DSInit();
   void DeleteSound(std::int16_t& index);
@@ -66,10 +71,14 @@ class Form1 {
   // The buffer description and format record OpenSound asks the device for.
   void DescribeBuffer(std::int16_t DSFlags, BufferDesc& desc, WaveFormat& format) const;
 
+  // The file a sound name of AppPath is loaded from: the preferred folder's, else AppPath's.
+  std::string SoundPath(const std::string& name);
+
   Platform& platform_;
   AudioDevice& device_;
   Globals& globals_;
   FileLookup files_;
+  std::string preferred_;
 };
 
 }  // namespace tripfield

@@ -25,12 +25,35 @@ void Form1::DescribeBuffer(std::int16_t DSFlags, BufferDesc& desc, WaveFormat& f
   format.AvgBytesPerSec = format.SamplesPerSec * format.BlockAlign;
 }
 
+std::string Form1::SoundPath(const std::string& name) {
+  if (!preferred_.empty()) {
+    if (auto found = files_.Find(globals_.AppPath + preferred_ + name)) return *found;
+  }
+  return files_.Resolve(globals_.AppPath + name);
+}
+
+void Form1::PreferFolder(const std::string& folder) {
+  const std::string before = preferred_;
+  preferred_ = folder;
+  for (std::int16_t i = 1; i < SlotCount; ++i) {
+    const std::string& name = state.SlotFile[static_cast<std::size_t>(i)];
+    if (name.empty() || !state.SlotBuffer[static_cast<std::size_t>(i)]) continue;
+    const auto holds = [&](const std::string& in) {
+      return !in.empty() && files_.Find(globals_.AppPath + in + name).has_value();
+    };
+    if (holds(before) || holds(folder)) {
+      std::int16_t slot = i;
+      DeleteSound(slot);
+    }
+  }
+}
+
 std::int32_t Form1::OpenSound(std::int16_t i, const std::string& WaveFile, std::int16_t DSFlags) {
   if (!InSlotTable(i)) throw RuntimeFailure("OpenSound: slot index out of range");
   const auto slot = static_cast<std::size_t>(i);
 
   // Everything from the first "/" of the name on is ignored; AppPath's own separators stay.
-  const std::string path = globals_.AppPath + WaveFile.substr(0, WaveFile.find('/'));
+  const std::string name = WaveFile.substr(0, WaveFile.find('/'));
 
   // The old buffer goes before the new file is tried, so a failed load leaves the slot empty.
   // Its 3D buffer cannot outlive it.
@@ -42,7 +65,7 @@ std::int32_t Form1::OpenSound(std::int16_t i, const std::string& WaveFile, std::
   DescribeBuffer(DSFlags, state.SlotDesc[slot], state.SlotFormat[slot]);
 
   const BufferRef buffer = device_.CreateSoundBufferFromFile(
-      state.SoundDevice, files_.Resolve(path), state.SlotDesc[slot], state.SlotFormat[slot]);
+      state.SoundDevice, SoundPath(name), state.SlotDesc[slot], state.SlotFormat[slot]);
   if (!buffer) {
     platform_.MessageBox("Error opening file " + WaveFile, "Error! ", MessageIcon::Exclamation);
     return 0;

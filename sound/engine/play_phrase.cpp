@@ -8,7 +8,7 @@ std::int16_t Form1::PlayPhrase(const std::vector<std::string_view>& files) {
   if (files.empty() || !state.SoundDevice) return 0;
   std::vector<std::string> paths;
   for (std::string_view file : files)
-    paths.push_back(files_.Resolve(globals_.AppPath + std::string(file)));
+    paths.push_back(SoundPath(std::string(file)));
   BufferDesc desc;
   WaveFormat format;
   DescribeBuffer(0, desc, format);

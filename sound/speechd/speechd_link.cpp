@@ -61,6 +61,8 @@ SpeechdLink::SpeechdLink(const VoiceSettings& settings, const Timing& timing,
     : settings_(settings),
       timing_(timing),
       started_(Clock::now()),
+      rate_(settings.rate),
+      rateSet_(settings.rate),
       observer_(std::move(observer)) {}
 
 SpeechdLink::~SpeechdLink() {
@@ -184,6 +186,17 @@ void SpeechdLink::Serve() {
       case Work::Send: {
         Waiting next = std::move(queue_.front());
         queue_.pop_front();
+        if (next.rate && next.rate != rateSet_) {
+          // A rate the daemon refuses leaves the one before; the words go on.
+          const int rate = *next.rate;
+          if (!Calling(lock, [&] {
+                spd_set_voice_rate(connection, rate);
+                return true;
+              })) {
+            return;
+          }
+          rateSet_ = rate;
+        }
         sent_ = Sent{next.message, 0, false, false, Clock::now()};
         // Of the daemon's priorities, "message" never lets another message of ours replace
         // this one.
@@ -333,10 +346,15 @@ bool SpeechdLink::Say(std::size_t message, std::string text) {
   std::lock_guard lock(mutex_);
   CheckLocked();
   if (state_ != State::Ready) return false;
-  queue_.push_back(Waiting{message, std::move(text), Clock::now() + timing_.hold});
+  queue_.push_back(Waiting{message, std::move(text), Clock::now() + timing_.hold, rate_});
   lastSaid_ = message;
   wake_.notify_all();
   return true;
+}
+
+void SpeechdLink::SetRate(int rate) {
+  std::lock_guard lock(mutex_);
+  rate_ = rate;
 }
 
 void SpeechdLink::Awaited(std::size_t message) {

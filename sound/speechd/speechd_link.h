@@ -63,6 +63,8 @@ class SpeechdLink : public std::enable_shared_from_this<SpeechdLink> {
   // Queues a message under the caller's number, which grows with every message; false when the
   // link is not ready.
   bool Say(std::size_t message, std::string text);
+  // The rate, -100 to 100, of the messages said from now on; those said before keep theirs.
+  void SetRate(int rate);
   // The caller is waiting for the message: it goes without the hold.
   void Awaited(std::size_t message);
   // A message still waiting here is dropped; the one being spoken is cancelled.
@@ -82,6 +84,7 @@ class SpeechdLink : public std::enable_shared_from_this<SpeechdLink> {
     std::size_t message;
     std::string text;
     Clock::time_point sendAt;
+    std::optional<int> rate;  // set on the connection before the message, when it differs
   };
   struct Sent {
     std::size_t message;
@@ -132,6 +135,8 @@ class SpeechdLink : public std::enable_shared_from_this<SpeechdLink> {
   std::optional<Sent> sent_;
   std::map<int, Early> early_;  // events of a message whose number the daemon has not yet given
   std::size_t lastSaid_ = 0;
+  std::optional<int> rate_;      // for the messages said from now on
+  std::optional<int> rateSet_;   // on the connection
   BeginObserver observer_;
   // Touched by the link's thread alone, except the watch, which only polls.
   void* connection_ = nullptr;  // the library's connection is an unnamed struct

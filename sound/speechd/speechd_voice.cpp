@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <csignal>
 #include <utility>
 
@@ -36,7 +37,10 @@ std::unique_ptr<SpeechdVoice> SpeechdVoice::Open(const Options& options, std::st
 }
 
 SpeechdVoice::SpeechdVoice(const Options& options, std::shared_ptr<SpeechdLink> link)
-    : options_(options), link_(std::move(link)), lastAttempt_(Clock::now()) {}
+    : options_(options),
+      playerRate_(options.settings.rate),
+      link_(std::move(link)),
+      lastAttempt_(Clock::now()) {}
 
 SpeechdVoice::~SpeechdVoice() {
   if (link_) link_->Close(CloseWait);
@@ -84,6 +88,16 @@ void SpeechdVoice::CancelAll() {
 bool SpeechdVoice::Finished(std::size_t message) {
   SpeechdLink* link = LinkOf(message);
   return link == nullptr || link->Finished(message);
+}
+
+int SpeechdVoice::RateFor(std::optional<int> own, int steps) {
+  return std::clamp(own.value_or(0) + steps * RateStep, -100, 100);
+}
+
+void SpeechdVoice::SetFaster(int steps) {
+  const int rate = RateFor(playerRate_, steps);
+  options_.settings.rate = rate;
+  link_->SetRate(rate);
 }
 
 void SpeechdVoice::SetBeginObserver(SpeechdLink::BeginObserver observer) {

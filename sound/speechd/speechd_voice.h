@@ -52,6 +52,14 @@ class SpeechdVoice {
   // True once the daemon reported the message's end or its cancelling, once it was stopped, or
   // once the daemon was lost.
   bool Finished(std::size_t message);
+  // Messages said from now on are spoken `steps` steps quicker than the player's own rate (the
+  // settings', else the daemon's neutral 0); 0 steps is that rate again. Kept across reconnects.
+  void SetFaster(int steps);
+  // The daemon's rate for so many steps; each step is about a third quicker, as the pack's
+  // faster recordings are.
+  static int RateFor(std::optional<int> own, int steps);
+  static constexpr int RateStep = 30;
+
   // Told, on the library's thread, when the daemon begins speaking a message.
   void SetBeginObserver(SpeechdLink::BeginObserver observer);
 
@@ -62,7 +70,8 @@ class SpeechdVoice {
   // A new link in place of a lost one, when the last attempt is far enough back.
   void Reconnect();
 
-  Options options_;
+  Options options_;  // the settings' rate is the one chosen last, for a new link
+  std::optional<int> playerRate_;
   std::shared_ptr<SpeechdLink> link_;
   std::size_t linkFirst_ = 1;  // the first message given to link_
   std::size_t next_ = 1;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/menu_keys.h"
 #include "game/play_keys.h"
 #include "platform/key_codes.h"
 #include "speech/list_keys.h"
@@ -56,6 +57,8 @@ const std::map<std::string, std::vector<std::int16_t>>& KeyWords() {
       {"Left", {vk::Left}},
       {"Right", {vk::Right}},
       {"comma", {vk::Comma}},
+      {"slash", {vk::Slash}},
+      {"?", {vk::Slash}},  // slash with Shift
       {"arrows", arrows},
       {"arrow", arrows},
       // "Ctrl + arrow or letter": the letters that move.
@@ -126,6 +129,8 @@ std::set<Chord> RowKeys(std::string cell) {
 std::set<Chord> MainMenuKeys() {
   std::set<Chord> keys;
   for (const ListKeyRow& row : ListKeys)
+    keys.insert({0, row.key});
+  for (const MenuKey& row : MenuKeys)
     keys.insert({0, row.key});
   return keys;
 }

@@ -18,6 +18,7 @@
 #include "assets/pack_texts.h"
 #include "platform/file_replace.h"
 #include "speech/sound_files.h"
+#include "speech/speech_rate.h"
 #include "tests/soundpack/sound_measure.h"
 #include "tests/support/shell_run.h"
 #include "tests/support/wave_writer.h"
@@ -54,7 +55,7 @@ std::string Quoted(const fs::path& path) {
 std::vector<std::string> FilesIn(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename() == PackTextsFileName) continue;
+    if (entry.path().filename() == PackTextsFileName || entry.is_directory()) continue;
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -173,6 +174,42 @@ TEST_F(SoundPackTest, SpeechIsShortAndTrimmed) {
     EXPECT_LT(seconds, 6.0);
     // At most the tail the trim keeps after the last sound.
     EXPECT_LT(seconds - test::ActiveSeconds(r.samples, 22050), 0.15);
+  }
+}
+
+// The faster speeds hold every spoken recording again, each quicker than at the speed before,
+// in the pack's format, with their own list of texts for speech-dispatcher.
+TEST_F(SoundPackTest, EachFasterSpeedSpeaksEveryWordAgainQuicker) {
+  std::vector<std::string> spoken;
+  for (std::string_view name : PackSoundFiles) {
+    if (KindOf(name) == RecordingKind::Speech) spoken.emplace_back(name);
+  }
+  std::sort(spoken.begin(), spoken.end());
+  fs::path slower = folder_->Path();
+  for (SpeechRate rate : {SpeechRate::Fast, SpeechRate::Fastest}) {
+    const fs::path faster = folder_->Path() / SpeedFolder(rate);
+    SCOPED_TRACE(faster.filename());
+    ASSERT_EQ(FilesIn(faster), spoken);
+    const auto texts = ReadWholeFile(faster / PackTextsFileName, 1 << 20);
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(ParsePackTexts(*texts).size(), spoken.size());
+    for (const PackText& entry : ParsePackTexts(*texts)) {
+      EXPECT_EQ(entry.hash, HashRecording(ReadWholeFile(faster / entry.name, 1 << 24).value_or("")))
+          << entry.name;
+    }
+    for (const std::string& name : spoken) {
+      SCOPED_TRACE(name);
+      const WaveFacts now = ReadWave(faster / name);
+      const WaveFacts before = ReadWave(slower / name);
+      ASSERT_TRUE(now.isPcm16);
+      EXPECT_EQ(now.sampleRate, 22050);
+      EXPECT_EQ(now.channels, 1);
+      const std::vector<float> samples = test::ToFloat(now.samples);
+      EXPECT_LT(test::LeadingSilenceMs(samples, 22050), 10.0);
+      EXPECT_NEAR(LoudnessLufs(samples), PackLoudnessLufs, 0.2);
+      EXPECT_LT(now.samples.size(), before.samples.size());
+    }
+    slower = faster;
   }
 }
 

@@ -20,8 +20,9 @@ inline constexpr double FliteDefaultStretch = 0.75;
 // (measured on the long texts of the table against espeak-ng).
 inline constexpr int FliteNaturalRate = 145;
 
-// The voices keep their own pitch: they take none.
+// The voices keep their own pitch: they take none. `pace` times the rate (or the default pace)
+// is how fast the voice speaks.
 std::unique_ptr<SpeechSynth> OpenFlite(std::string_view voice, std::optional<int> rate,
-                                       std::string& error);
+                                       double pace, std::string& error);
 
 }  // namespace tripfield

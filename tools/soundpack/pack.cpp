@@ -1,10 +1,12 @@
 #include "tools/soundpack/pack.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
 #include "speech/sound_files.h"
+#include "speech/speech_rate.h"
 #include "tools/soundpack/effects.h"
 #include "tools/soundpack/levels.h"
 #include "tools/soundpack/music.h"
@@ -59,6 +61,43 @@ Made MakeRecording(std::string_view name, const TextTable& table, SpeechSynth* s
   // Speech must start at once: the game strings recordings together into phrases.
   TrimSilence(spoken.samples);
   return {std::move(spoken.samples), ""};
+}
+
+// Makes `names` into folder/subfolder and records the texts of the spoken ones there.
+void WriteRecordings(const std::filesystem::path& base, std::string_view subfolder,
+                     const std::vector<std::string_view>& names, const TextTable& table,
+                     SpeechSynth* synth, PackReport& report) {
+  const std::filesystem::path folder = base / subfolder;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    report.errors.push_back("cannot create " + folder.string() + ": " + ec.message());
+    return;
+  }
+  std::vector<PackText> spoken;  // the texts of the spoken recordings written
+  for (std::string_view name : names) {
+    Made made = MakeRecording(name, table, synth);
+    if (made.error.empty() && made.samples.empty()) made.error = std::string(name) + " is silent";
+    if (!made.error.empty()) {
+      report.errors.push_back(made.error);
+      continue;
+    }
+    Normalise(made.samples,
+              KindOf(name) == RecordingKind::Music ? MusicLoudnessLufs : PackLoudnessLufs);
+    std::string error = RemoveOtherSpellings(folder, name);
+    if (error.empty()) error = WriteWave(folder / name, made.samples);
+    if (error.empty()) {
+      report.written.push_back(std::string(subfolder) + std::string(name));
+      if (KindOf(name) == RecordingKind::Speech)
+        spoken.push_back({std::string(name), 0, table.Find(name)->text});
+    } else {
+      report.errors.push_back(error);
+    }
+  }
+  if (!spoken.empty()) {
+    if (std::string error = RecordPackTexts(folder, std::move(spoken)); !error.empty())
+      report.errors.push_back(error);
+  }
 }
 
 }  // namespace
@@ -122,36 +161,26 @@ PackReport BuildPack(const PackRequest& request) {
     }
   }
 
-  std::error_code ec;
-  std::filesystem::create_directories(request.folder, ec);
-  if (ec) {
-    report.errors.push_back("cannot create " + request.folder.string() + ": " + ec.message());
-    return report;
-  }
-
-  std::vector<PackText> spoken;  // the texts of the spoken recordings written
-  for (std::string_view name : names) {
-    Made made = MakeRecording(name, request.table, synth.get());
-    if (made.error.empty() && made.samples.empty()) made.error = std::string(name) + " is silent";
-    if (!made.error.empty()) {
-      report.errors.push_back(made.error);
+  WriteRecordings(request.folder, "", names, request.table, synth.get(), report);
+  // Each faster speed speaks every recording again, in a folder of its own with its own list of
+  // texts; effects and music are made once. Voices are opened one at a time: flite hands out one
+  // object per voice, whatever the pace.
+  std::vector<std::string_view> spokenNames;
+  std::copy_if(names.begin(), names.end(), std::back_inserter(spokenNames),
+               [](std::string_view name) { return KindOf(name) == RecordingKind::Speech; });
+  for (SpeechRate rate : SpeechRates) {
+    if (rate == SpeechRate::Normal || spokenNames.empty()) continue;
+    synth.reset();
+    SpeechSettings faster = request.speech;
+    faster.pace *= SpeedFactor(rate);
+    std::string error;
+    synth = SpeechSynth::Open(faster, error);
+    if (!synth) {
+      report.errors.push_back(error);
       continue;
     }
-    Normalise(made.samples,
-              KindOf(name) == RecordingKind::Music ? MusicLoudnessLufs : PackLoudnessLufs);
-    std::string error = RemoveOtherSpellings(request.folder, name);
-    if (error.empty()) error = WriteWave(request.folder / name, made.samples);
-    if (error.empty()) {
-      report.written.emplace_back(name);
-      if (KindOf(name) == RecordingKind::Speech)
-        spoken.push_back({std::string(name), 0, request.table.Find(name)->text});
-    } else {
-      report.errors.push_back(error);
-    }
-  }
-  if (!spoken.empty()) {
-    if (std::string error = RecordPackTexts(request.folder, std::move(spoken)); !error.empty())
-      report.errors.push_back(error);
+    WriteRecordings(request.folder, SpeedFolder(rate), spokenNames, request.table, synth.get(),
+                    report);
   }
   return report;
 }

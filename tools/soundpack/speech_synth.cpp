@@ -1,5 +1,8 @@
 #include "tools/soundpack/speech_synth.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "tools/soundpack/espeak_voice.h"
 #include "tools/soundpack/flite_voice.h"
 
@@ -35,9 +38,12 @@ std::unique_ptr<SpeechSynth> SpeechSynth::Open(const SpeechSettings& settings, s
     return nullptr;
   }
   if (choice.engine == SpeechEngine::Flite) {
-    return OpenFlite(choice.voice, settings.rate, error);
+    return OpenFlite(choice.voice, settings.rate, settings.pace, error);
   }
-  return OpenEspeak(choice.voice, settings.rate.value_or(EspeakDefaultRate),
+  // espeak-ng takes no more than its own range.
+  const int rate = static_cast<int>(
+      std::lround(settings.rate.value_or(EspeakDefaultRate) * settings.pace));
+  return OpenEspeak(choice.voice, std::clamp(rate, EspeakMinimumRate, EspeakMaximumRate),
                     settings.pitch.value_or(EspeakDefaultPitch), error);
 }
 

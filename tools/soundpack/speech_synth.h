@@ -20,6 +20,7 @@ struct SpeechSettings {
   std::string voice;         // empty: the engine's own default
   std::optional<int> rate;   // words per minute; unset: the voice's tuned pace
   std::optional<int> pitch;  // 0..100, espeak-ng only; unset: 50, the voice's own
+  double pace = 1.0;         // times the rate above, for the pack's faster speeds
 };
 
 // The engine and voice that settings come to, or why they are refused.
