@@ -101,9 +101,8 @@ int main(int argc, char** argv) {
 #if TRIPFIELD_WITH_SPEECHD
   // The daemon speaks the words from their texts: the speed is its rate, not the pack's files.
   if (voice) {
-    program.speaker.SpeakRatesThrough([&voice](tripfield::SpeechRate rate) {
-      voice->Voice().SetFaster(static_cast<int>(rate));
-    });
+    program.speaker.SpeakRatesThrough(
+        [&voice](tripfield::SpeechRate rate) { voice->Voice().SetFaster(static_cast<int>(rate)); });
   }
 #endif
   platform->SetUnreadableBoxHook(tripfield::BoxVoice(program.form1, say));

@@ -49,8 +49,8 @@ inline constexpr std::string_view HelpSpeedSound = "whelpspeed.wav";
 inline constexpr std::array<std::string_view, 4> MenuHelpSounds = {
     "whelpmenu.wav", HelpSpeedSound, "whelpmenumusic.wav", "whelpmenuboards.wav"};
 inline constexpr std::array<std::string_view, 12> PlayHelpSounds = {
-    "whelpplay1.wav", "whelpplay2.wav",  "whelpplay3.wav",  "whelpplay4.wav",
-    "whelpplay5.wav", "whelpplay6.wav",  "whelpplay7.wav",  "whelpplay8.wav",
+    "whelpplay1.wav", "whelpplay2.wav", "whelpplay3.wav",  "whelpplay4.wav",
+    "whelpplay5.wav", "whelpplay6.wav", "whelpplay7.wav",  "whelpplay8.wav",
     HelpSpeedSound,   "whelpplay9.wav", "whelpplay10.wav", "whelpplay11.wav"};
 inline constexpr std::array<std::string_view, 2> ReviewHelpSounds = {"whelpreview.wav",
                                                                      HelpSpeedSound};
@@ -142,9 +142,9 @@ inline constexpr std::array<std::string_view, 38> SingleSounds = {SongSound,
 
 constexpr auto JoinAll() {
   std::array<std::string_view, SingleSounds.size() + MenuItemSounds.size() + NumberSounds.size() +
-                                  SpeedSounds.size() + MenuHelpSounds.size() +
-                                  PlayHelpSounds.size() + ReviewHelpSounds.size() +
-                                  LegendHelpSounds.size()>
+                                   SpeedSounds.size() + MenuHelpSounds.size() +
+                                   PlayHelpSounds.size() + ReviewHelpSounds.size() +
+                                   LegendHelpSounds.size()>
       all{};
   std::size_t n = 0;
   for (std::string_view name : SingleSounds)

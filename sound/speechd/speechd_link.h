@@ -135,8 +135,8 @@ class SpeechdLink : public std::enable_shared_from_this<SpeechdLink> {
   std::optional<Sent> sent_;
   std::map<int, Early> early_;  // events of a message whose number the daemon has not yet given
   std::size_t lastSaid_ = 0;
-  std::optional<int> rate_;      // for the messages said from now on
-  std::optional<int> rateSet_;   // on the connection
+  std::optional<int> rate_;     // for the messages said from now on
+  std::optional<int> rateSet_;  // on the connection
   BeginObserver observer_;
   // Touched by the link's thread alone, except the watch, which only polls.
   void* connection_ = nullptr;  // the library's connection is an unnamed struct

@@ -44,7 +44,7 @@ void SimulatedWorld::Record(SimulatedDevice::Event event, BufferRef buffer,
   heard_.push_back(
       Heard{event == SimulatedDevice::Event::Started ? Heard::Kind::Started : Heard::Kind::Stopped,
             Now(), file.empty() ? std::filesystem::path(view->path).filename().string() : file,
-            slot, view->volume, view->looping, view->pan, view->frequency});
+            slot, view->volume, view->looping, view->pan, view->frequency, view->path});
 }
 
 SimulatedWorld& SimulatedWorld::Sound(const std::string& file, double seconds) {

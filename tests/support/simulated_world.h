@@ -26,6 +26,7 @@ struct Heard {
   bool looping;
   std::int32_t pan;        // hundredths of a decibel, negative to the left
   std::int32_t frequency;  // samples per second
+  std::string path;        // the file the samples came from, which a phrase's pieces share
 };
 
 // The simulated machine of a scenario: a folder of short sounds beside the program, the

@@ -93,8 +93,8 @@ bool IsFliteVoice(std::string_view name) {
   return std::find(VoiceNames.begin(), VoiceNames.end(), name) != VoiceNames.end();
 }
 
-std::unique_ptr<SpeechSynth> OpenFlite(std::string_view voice, std::optional<int> rate,
-                                       double pace, std::string& error) {
+std::unique_ptr<SpeechSynth> OpenFlite(std::string_view voice, std::optional<int> rate, double pace,
+                                       std::string& error) {
   auto entry = std::find_if(Voices.begin(), Voices.end(),
                             [voice](const FliteVoiceEntry& e) { return e.name == voice; });
   if (entry == Voices.end()) {
@@ -107,8 +107,7 @@ std::unique_ptr<SpeechSynth> OpenFlite(std::string_view voice, std::optional<int
     error = "flite cannot load its voice \"" + std::string(voice) + "\"";
     return nullptr;
   }
-  double stretch =
-      (rate ? double(FliteNaturalRate) / double(*rate) : FliteDefaultStretch) / pace;
+  double stretch = (rate ? double(FliteNaturalRate) / double(*rate) : FliteDefaultStretch) / pace;
   feat_set_float(v->features, "duration_stretch", static_cast<float>(stretch));
   return std::make_unique<FliteSynth>(*entry, v);
 }

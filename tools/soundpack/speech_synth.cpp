@@ -41,8 +41,8 @@ std::unique_ptr<SpeechSynth> SpeechSynth::Open(const SpeechSettings& settings, s
     return OpenFlite(choice.voice, settings.rate, settings.pace, error);
   }
   // espeak-ng takes no more than its own range.
-  const int rate = static_cast<int>(
-      std::lround(settings.rate.value_or(EspeakDefaultRate) * settings.pace));
+  const int rate =
+      static_cast<int>(std::lround(settings.rate.value_or(EspeakDefaultRate) * settings.pace));
   return OpenEspeak(choice.voice, std::clamp(rate, EspeakMinimumRate, EspeakMaximumRate),
                     settings.pitch.value_or(EspeakDefaultPitch), error);
 }
