@@ -95,7 +95,9 @@ std::string HelpText() {
 Writes the sound pack of Orlo Tripfield into FOLDER: every spoken recording, every
 sound effect and the background music, as 22050 Hz 16-bit mono wave files named as
 the game asks for them. English speech comes from flite, every other language from
-espeak-ng; effects and music are synthesised.
+espeak-ng; effects and music are synthesised. Every spoken recording is made
+three times: at the normal speed in FOLDER, and quicker in FOLDER/fast and
+FOLDER/fastest (the game's F6 and F7), each folder with its pack_texts.txt.
 
   -o, --output FOLDER  where to write the pack; created when missing
   -t, --table FILE     the texts of the spoken recordings: one line each, a file
@@ -107,7 +109,8 @@ espeak-ng; effects and music are synthesised.
                        espeak-ng voice or language, such as en-us, de, fr or
                        en-us+f3 (espeak's default en-us); listed below
   -r, --rate WPM       speaking rate, 80 to 450 words a minute (default: flite's
-                       voice a quarter quicker than its own pace, espeak 165)
+                       voice a quarter quicker than its own pace, espeak 165);
+                       fast and fastest are about 1.4 and 1.8 times as quick
   -p, --pitch N        espeak-ng's voice pitch, 0 to 100 (default 50)
       --only NAME      make only this recording; may be given more than once
       --print-table    print the built-in English table, a start for your own
