@@ -186,6 +186,8 @@ void SpeechdLink::Serve() {
       case Work::Send: {
         Waiting next = std::move(queue_.front());
         queue_.pop_front();
+        // Sent from here on, so that the message is not finished while its rate is set.
+        sent_ = Sent{next.message, 0, false, false, Clock::now()};
         if (next.rate && next.rate != rateSet_) {
           // A rate the daemon refuses leaves the one before; the words go on.
           const int rate = *next.rate;
@@ -196,8 +198,11 @@ void SpeechdLink::Serve() {
             return;
           }
           rateSet_ = rate;
+          if (!sent_ || sent_->stopAsked) {  // stopped meanwhile: never said
+            sent_.reset();
+            break;
+          }
         }
-        sent_ = Sent{next.message, 0, false, false, Clock::now()};
         // Of the daemon's priorities, "message" never lets another message of ours replace
         // this one.
         int id = 0;
