@@ -90,6 +90,7 @@ TEST(SpeechSpeed, InAGameF7AndF6StepAndSayTheNewSpeedInItAndRefuseBeyondEitherEn
   s.Run();
   std::vector<std::string> heard = Heard(s);
   heard.erase(heard.begin(), std::find(heard.begin(), heard.end(), "wbegin.wav") + 2);
+  // Back at normal, the 5 is the normal file, not the fast one its slot held.
   EXPECT_THAT(heard, ElementsAre("fast/wspeedfast.wav", "fast/5nm.wav", "fastest/wspeedfastest.wav",
                                  "error.wav", "fast/wspeedfast.wav", "wspeednormal.wav",
                                  "error.wav", "empty.wav", "5nm.wav"));
