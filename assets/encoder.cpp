@@ -146,12 +146,11 @@ EncodeReport EncodeWaveFiles(const std::string& appPath, Platform& platform) {
     // its box has been shown, with the records before it on disk.
     const bool tooLong = baseName.size() > BaseNameSize;
     WaveHeaderBytes header{};  // beyond a short or unreadable source: zero bytes
-    const CoveredCopy copy = Guarded([&] {
-      return CopyCovered(source, destination, header, tooLong ? std::string_view() : MaskText);
-    });
-    file.copied = copy.copied;
+    const Result<CoveredCopy> copy =
+        CopyCovered(source, destination, header, tooLong ? std::string_view() : MaskText);
+    file.copied = copy && copy->copied.ok();
     // What the copy holds of the header; the rest of the record's header stays zero bytes.
-    file.headerBytesRead = std::min(copy.headRead, copy.startWritten);
+    file.headerBytesRead = copy ? std::min(copy->headRead, copy->startWritten) : 0;
     std::fill(header.begin() + static_cast<std::ptrdiff_t>(file.headerBytesRead), header.end(),
               '\0');
 
@@ -170,10 +169,9 @@ EncodeReport EncodeWaveFiles(const std::string& appPath, Platform& platform) {
                             "Error!", MessageIcon::None);
         return true;
       });
-      file.maskWritten =
-          copy.created && Guarded([&] { return OverwriteStart(destination, MaskText); });
+      file.maskWritten = copy && OverwriteStart(destination, MaskText).ok();
     } else {
-      file.maskWritten = copy.created && copy.startWritten >= MaskText.size();
+      file.maskWritten = copy && copy->startWritten >= MaskText.size();
     }
     report.files.push_back(std::move(file));
     Guarded([&] {

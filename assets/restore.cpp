@@ -128,11 +128,11 @@ std::string CheckOutFolder(const fs::path& outFolder, const std::vector<PlannedF
 std::string WriteWave(const fs::path& outFolder, const PlannedFile& file, AtDestination existing) {
   const fs::path destination = outFolder / file.names.waveName;
   // The masked file whole, and the header it lost written back over its mask.
-  const CoveredCopy copy =
+  const Result<CoveredCopy> copy =
       CopyCovered(file.masked, destination, {},
                   std::string_view(file.header.data(), file.header.size()), existing);
-  if (!copy.created) return "cannot create " + destination.string();
-  if (!copy.copied || copy.startWritten < WaveHeaderSize) {
+  if (!copy) return "cannot create " + destination.string();
+  if (!copy->copied || copy->startWritten < WaveHeaderSize) {
     std::error_code error;
     fs::remove(destination, error);  // made just now by this restore: no half file stays
     return "cannot write " + destination.string();
