@@ -8,12 +8,12 @@
 namespace tripfield::bench {
 
 std::optional<double> FirstSoundSeconds(const std::string& path, std::string& error) {
-  const DecodeResult decoded = DecodeWaveFile(path);
-  if (!decoded.wave) {
-    error = path + ": " + decoded.error;
+  const Result<DecodedWave> decoded = DecodeWaveFile(path);
+  if (!decoded) {
+    error = path + ": " + decoded.reason();
     return std::nullopt;
   }
-  const DecodedWave& wave = *decoded.wave;
+  const DecodedWave& wave = *decoded;
   if (wave.bitsPerSample != 16) {
     error = path + ": not decoded to 16-bit samples";
     return std::nullopt;

@@ -17,12 +17,12 @@ constexpr int WindowsToEnd = 2;
 }  // namespace
 
 std::optional<MonoMix> ReadMix(const std::string& path, std::string& error) {
-  const DecodeResult decoded = DecodeWaveFile(path);
-  if (!decoded.wave) {
-    error = decoded.error;
+  const Result<DecodedWave> decoded = DecodeWaveFile(path);
+  if (!decoded) {
+    error = decoded.reason();
     return std::nullopt;
   }
-  const DecodedWave& wave = *decoded.wave;
+  const DecodedWave& wave = *decoded;
   if (wave.bitsPerSample != 16) {
     error = "not 16-bit";
     return std::nullopt;
