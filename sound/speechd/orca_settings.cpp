@@ -118,38 +118,32 @@ std::optional<VoiceSettings> OrcaVoiceSettings(const std::string& text, const st
   return settings;
 }
 
-VoiceSettings ReadOrcaVoiceSettings(const std::filesystem::path& file, const std::string& locale,
-                                    std::string& problem) {
-  problem.clear();
-  if (file.empty()) return {};
+Result<VoiceSettings> ReadOrcaVoiceSettings(const std::filesystem::path& file,
+                                            const std::string& locale) {
+  if (file.empty()) return VoiceSettings{};
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
-  if (status.type() == std::filesystem::file_type::not_found) return {};
+  if (status.type() == std::filesystem::file_type::not_found) return VoiceSettings{};
   const Result<std::string> text = ReadWholeFile(file, MaxSettingsBytes);
   if (!text) {
     const bool other = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-    problem = other ? "is not a file" : "cannot be read or is too large";
-    return {};
+    return Failure{other ? "is not a file" : "cannot be read or is too large"};
   }
   std::optional<VoiceSettings> settings = OrcaVoiceSettings(*text, locale);
-  if (!settings) {
-    problem = "is damaged";
-    return {};
-  }
+  if (!settings) return Failure{"is damaged"};
   return *settings;
 }
 
 VoiceSettings ReadOrcaVoiceSettings() {
   const std::filesystem::path file =
       OrcaSettingsFile(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  std::string problem;
-  VoiceSettings settings = ReadOrcaVoiceSettings(file, OrcaLocale(), problem);
-  if (!problem.empty()) {
+  const Result<VoiceSettings> settings = ReadOrcaVoiceSettings(file, OrcaLocale());
+  if (!settings) {
     std::fprintf(stderr,
                  "tripfield: Orca's settings %s %s; speaking in speech-dispatcher's voice\n",
-                 file.c_str(), problem.c_str());
+                 file.c_str(), settings.reason().c_str());
   }
-  return settings;
+  return settings.value_or(VoiceSettings{});
 }
 
 }  // namespace tripfield
