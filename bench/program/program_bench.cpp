@@ -187,12 +187,12 @@ int PrintWakeFloor(const Options& options) {
 }
 
 int Run(const Options& options) {
-  std::string error;
-  auto platform = SdlPlatform::Create(error);
-  if (!platform) {
-    std::fprintf(stderr, "tripfield-program-bench: %s\n", error.c_str());
+  Result<std::unique_ptr<SdlPlatform>> created = SdlPlatform::Create();
+  if (!created) {
+    std::fprintf(stderr, "tripfield-program-bench: %s\n", created.reason().c_str());
     return 1;
   }
+  const std::unique_ptr<SdlPlatform> platform = std::move(created).value();
   TimingPlatform timedPlatform(*platform);
   OpenAlDevice openAl;
   TimingDevice device(openAl);
