@@ -1,12 +1,12 @@
 #include "sound/speechd/orca_settings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/ascii_case.h"
 #include "platform/file_replace.h"
 #include "platform/user_data_folder.h"
 
@@ -53,9 +53,7 @@ struct Language {
 // language, and Python takes "C.UTF-8" for en_US.
 Language FromLocale(std::string name) {
   name = name.substr(0, name.find('@'));
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = AsciiLowercase(name);
   if (lower == "c.utf8" || lower == "c.utf-8") name = "en_US";
   name = name.substr(0, name.find('.'));
   if (name.empty() || name == "C" || name == "POSIX") return {};
