@@ -16,17 +16,11 @@ constexpr int WindowsToEnd = 2;
 
 }  // namespace
 
-std::optional<MonoMix> ReadMix(const std::string& path, std::string& error) {
+Result<MonoMix> ReadMix(const std::string& path) {
   const Result<DecodedWave> decoded = DecodeWaveFile(path);
-  if (!decoded) {
-    error = decoded.reason();
-    return std::nullopt;
-  }
+  if (!decoded) return Failure{decoded.reason()};
   const DecodedWave& wave = *decoded;
-  if (wave.bitsPerSample != 16) {
-    error = "not 16-bit";
-    return std::nullopt;
-  }
+  if (wave.bitsPerSample != 16) return Failure{"not 16-bit"};
   MonoMix mix;
   mix.sampleRate = wave.sampleRate;
   const auto channels = static_cast<std::size_t>(wave.channels);
