@@ -1,6 +1,7 @@
 #include "assets/restore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -178,6 +179,19 @@ TEST(Restore, RefusesADamagedIndexAndWritesNothing) {
     EXPECT_FALSE(out.Exists("restored")) << row.what;
     EXPECT_EQ(folder.Snapshot(), damaged) << row.what;
   }
+}
+
+// An index no one writes to, as a player's folder could hold: refused at once, never waited on.
+TEST(Restore, AnIndexThatIsAFifoIsRefusedWithoutWaitingForAWriter) {
+  TestFolder folder;
+  ASSERT_EQ(mkfifo((folder.Path() / "SF.dm").c_str(), 0644), 0);
+  TestFolder out;
+
+  const RestoreResult result = RestoreWaveFiles(folder.Path(), out.Path() / "restored");
+
+  ASSERT_FALSE(result.outcome);
+  EXPECT_EQ(result.outcome.reason(), "cannot read " + (folder.Path() / "SF.dm").string());
+  EXPECT_FALSE(out.Exists("restored"));
 }
 
 TEST(Restore, NeverWritesThroughALinkNorIntoOne) {
