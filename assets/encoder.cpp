@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <ios>
-#include <optional>
 
 #include "assets/folder_files.h"
 #include "assets/masked_format.h"
