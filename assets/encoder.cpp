@@ -1,10 +1,8 @@
 #include "assets/encoder.h"
 
 #include <algorithm>
-#include <exception>
 #include <fstream>
 #include <ios>
-#include <optional>
 
 #include "assets/folder_files.h"
 #include "assets/masked_format.h"
@@ -16,16 +14,6 @@ namespace tripfield {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A step whose failure, of whatever kind, is dropped so that the run goes on.
-template <class Step>
-auto Guarded(Step step) noexcept -> decltype(step()) {
-  try {
-    return step();
-  } catch (const std::exception&) {
-    return {};
-  }
-}
 
 void DeleteIndex(const fs::path& folder) {
   std::error_code error;
@@ -45,7 +33,8 @@ void DeleteIndex(const fs::path& folder) {
 // the file: a full disk shows at the first record that did not fit.
 class PendingRecords {
  public:
-  PendingRecords(std::ofstream& index, EncodeReport& report) : index_(index), report_(report) {}
+  PendingRecords(std::ofstream& index, std::string name, EncodeReport& report)
+      : index_(index), name_(std::move(name)), report_(report) {}
 
   // The record of the report's last file, or the end record when `end`.
   void Add(const RecordBytes& bytes, bool end) {
@@ -68,9 +57,9 @@ class PendingRecords {
       }
     }
     for (std::size_t k = 0; k < owners_.size(); ++k) {
-      bool& written = owners_[k] == EndOwner ? report_.endRecordWritten
-                                             : report_.files[owners_[k]].recordWritten;
-      written = k < whole;
+      Result<void>& written = owners_[k] == EndOwner ? report_.endRecordWritten
+                                                     : report_.files[owners_[k]].recordWritten;
+      written = k < whole ? Result<void>() : Failure{"cannot write " + name_};
     }
     bytes_.clear();
     owners_.clear();
@@ -79,6 +68,7 @@ class PendingRecords {
  private:
   static constexpr std::size_t EndOwner = static_cast<std::size_t>(-1);
   std::ofstream& index_;
+  std::string name_;
   EncodeReport& report_;
   std::string bytes_;
   std::vector<std::size_t> owners_;
@@ -104,32 +94,31 @@ EncodeReport EncodeWaveFiles(const std::string& appPath, Platform& platform) {
   // The listing is taken whole before anything is written, so the files made below are
   // never part of it.
   std::vector<fs::path> files;
-  Guarded([&] {
-    std::optional<std::vector<fs::path>> listed = ListFolderFiles(folder);
-    report.folderListed = listed.has_value();
-    if (listed) files = std::move(*listed);
-    return true;
-  });
+  Result<std::vector<fs::path>> listed = ListFolderFiles(folder);
+  if (listed) {
+    files = std::move(*listed);
+    report.folderListed = {};
+  } else {
+    report.folderListed = Failure{listed.reason()};
+  }
 
-  Guarded([&] {
-    DeleteIndex(folder);
-    return true;
-  });
+  DeleteIndex(folder);
 
+  const fs::path indexPath = appPath + std::string(NewIndexName);
   std::ofstream index;
-  report.indexOpened = Guarded([&] {
-    fs::path path = appPath + std::string(NewIndexName);
-    if (!SafeToWrite(path)) return false;
+  if (!SafeToWrite(indexPath)) {
+    report.indexOpened = Failure{indexPath.string() + " is a link or not a plain file"};
+  } else {
     // The old index is gone; truncating as well keeps a left-over tail out of the new one.
-    index.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
-    return index.is_open();
-  });
+    index.open(indexPath, std::ios::binary | std::ios::out | std::ios::trunc);
+    report.indexOpened =
+        index.is_open() ? Result<void>() : Failure{"cannot create " + indexPath.string()};
+  }
 
-  PendingRecords pending(index, report);
+  PendingRecords pending(index, indexPath.string(), report);
   int n = 0;  // wider than 16 bits: the 32768th wave file must not overwrite a record
   for (const fs::path& source : files) {
-    std::string name =
-        Guarded([&] { return AsciiUppercase(SingleByteName(source.filename().string())); });
+    std::string name = AsciiUppercase(SingleByteName(source.filename().string()));
     if (name.size() < WaveExtension.size() ||
         name.compare(name.size() - WaveExtension.size(), WaveExtension.size(), WaveExtension) !=
             0) {
@@ -146,12 +135,11 @@ EncodeReport EncodeWaveFiles(const std::string& appPath, Platform& platform) {
     // its box has been shown, with the records before it on disk.
     const bool tooLong = baseName.size() > BaseNameSize;
     WaveHeaderBytes header{};  // beyond a short or unreadable source: zero bytes
-    const CoveredCopy copy = Guarded([&] {
-      return CopyCovered(source, destination, header, tooLong ? std::string_view() : MaskText);
-    });
-    file.copied = copy.copied;
+    const Result<CoveredCopy> copy =
+        CopyCovered(source, destination, header, tooLong ? std::string_view() : MaskText);
+    file.copied = copy ? copy->copied : Failure{copy.reason()};
     // What the copy holds of the header; the rest of the record's header stays zero bytes.
-    file.headerBytesRead = std::min(copy.headRead, copy.startWritten);
+    file.headerBytesRead = copy ? std::min(copy->headRead, copy->startWritten) : 0;
     std::fill(header.begin() + static_cast<std::ptrdiff_t>(file.headerBytesRead), header.end(),
               '\0');
 
@@ -161,36 +149,28 @@ EncodeReport EncodeWaveFiles(const std::string& appPath, Platform& platform) {
     file.baseName.assign(record.BaseName.begin(), record.BaseName.end());
     if (tooLong) {
       file.nameCut = true;
-      Guarded([&] {
-        pending.Write();
-        return true;
-      });
-      Guarded([&] {
-        platform.MessageBox("Filename too long, must be 12 characters or less. File: " + baseName,
-                            "Error!", MessageIcon::None);
-        return true;
-      });
-      file.maskWritten =
-          copy.created && Guarded([&] { return OverwriteStart(destination, MaskText); });
+      pending.Write();
+      platform.MessageBox("Filename too long, must be 12 characters or less. File: " + baseName,
+                          "Error!", MessageIcon::None);
+      file.maskWritten = copy ? OverwriteStart(destination, MaskText) : Failure{copy.reason()};
+    } else if (!copy) {
+      file.maskWritten = Failure{copy.reason()};
+    } else if (copy->startWritten < MaskText.size()) {
+      file.maskWritten = Failure{"cannot write the mask over " + destination.string()};
     } else {
-      file.maskWritten = copy.created && copy.startWritten >= MaskText.size();
+      file.maskWritten = {};
     }
     report.files.push_back(std::move(file));
-    Guarded([&] {
-      pending.Add(EncodeRecord(record), false);
-      return true;
-    });
+    pending.Add(EncodeRecord(record), false);
   }
 
-  Guarded([&] {
-    pending.Add(EndRecord(), true);
-    pending.Write();
-    return true;
-  });
-  Guarded([&] {
-    index.close();
-    return true;
-  });
+  pending.Add(EndRecord(), true);
+  pending.Write();
+  // The records are flushed, but a file system may report a lost write only here.
+  index.close();
+  if (index.fail() && report.endRecordWritten) {
+    report.endRecordWritten = Failure{"cannot write " + indexPath.string()};
+  }
   return report;
 }
 

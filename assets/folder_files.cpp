@@ -6,16 +6,15 @@ namespace tripfield {
 
 namespace fs = std::filesystem;
 
-std::optional<std::vector<fs::path>> ListFolderFiles(const fs::path& folder) {
+Result<std::vector<fs::path>> ListFolderFiles(const fs::path& folder) {
   std::error_code error;
   fs::directory_iterator entries(folder, error);
-  if (error) return std::nullopt;
   std::vector<fs::path> files;
-  for (; entries != fs::directory_iterator(); entries.increment(error)) {
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
     std::error_code typeError;
     if (!entries->is_directory(typeError)) files.push_back(entries->path());
   }
-  if (error) return std::nullopt;
+  if (error) return Failure{"cannot list " + folder.string() + ": " + error.message()};
   return files;
 }
 

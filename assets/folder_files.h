@@ -1,17 +1,17 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "platform/result.h"
 
 namespace tripfield {
 
 // The entries directly in `folder` that are not folders (links to files and dangling links
 // included), in the order std::filesystem::directory_iterator yields them: the file system's
-// own order, never sorted. Nothing when the folder cannot be listed.
-std::optional<std::vector<std::filesystem::path>> ListFolderFiles(
-    const std::filesystem::path& folder);
+// own order, never sorted. A failure when the folder cannot be listed.
+Result<std::vector<std::filesystem::path>> ListFolderFiles(const std::filesystem::path& folder);
 
 // Every entry of `folder` whose name matches `name` without regard to letter case.
 std::vector<std::filesystem::path> EntriesNamedNoCase(const std::filesystem::path& folder,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/file_copy.h"
+#include "platform/result.h"
 
 namespace tripfield {
 
@@ -20,11 +21,9 @@ struct KeptFile {
 };
 
 struct RestoreResult {
-  std::string error;                // empty when no step failed
+  Result<void> outcome;             // why the restore stopped, when a step failed
   std::vector<RestoredFile> files;  // written, in record order
   std::vector<KeptFile> kept;       // left alone, in record order
-
-  bool Ok() const { return error.empty(); }
 };
 
 // The inverse of the encoder, for checking a pack: record k of the index in `folder` and its

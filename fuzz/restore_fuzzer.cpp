@@ -65,7 +65,7 @@ void Check(std::string_view input) {
 
   const RestoreResult result = RestoreWaveFiles(in, out);
   std::set<std::string> expected = written;
-  if (!result.Ok()) {
+  if (!result.outcome) {
     if (!result.files.empty()) Fail("a refused restore reports files");
     if (Names(in) != expected) Fail("a refused restore wrote something");
     return;

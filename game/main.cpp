@@ -62,12 +62,13 @@ int main(int argc, char** argv) {
   // A save that meets a file size limit must fail like a full disk, not end the game.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
-  std::string error;
-  auto platform = tripfield::SdlPlatform::Create(error);
-  if (!platform) {
-    std::fprintf(stderr, "tripfield: cannot open the game window: %s\n", error.c_str());
+  tripfield::Result<std::unique_ptr<tripfield::SdlPlatform>> created =
+      tripfield::SdlPlatform::Create();
+  if (!created) {
+    std::fprintf(stderr, "tripfield: cannot open the game window: %s\n", created.reason().c_str());
     return 1;
   }
+  const std::unique_ptr<tripfield::SdlPlatform> platform = std::move(created).value();
   UseInstalledAlsoftConf(platform->ExecutableFolder());
   const std::unique_ptr<tripfield::AudioDevice> sound = backEnd->open();
   const bool dispatcher =

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <random>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -71,12 +70,6 @@ void RemoveStaleTemporaries(const std::filesystem::path& path) {
 }
 
 #ifdef TRIPFIELD_POSIX_FILES
-
-// `what` failed, with the system's words for why; errno is read before anything can change it.
-Failure SystemFailure(const std::string& what) {
-  const int error = errno;
-  return Failure{what + ": " + std::strerror(error)};
-}
 
 // Opens a new temporary beside `target`; -1 when none can be made.
 int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& name) {

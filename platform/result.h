@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cassert>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -75,6 +77,12 @@ class [[nodiscard]] Result<void> {
   Failure failure_;
   bool failed_ = false;
 };
+
+// `what` failed, with the system's words for why; errno is read before anything can change it.
+inline Failure SystemFailure(const std::string& what) {
+  const int error = errno;
+  return Failure{what + ": " + std::strerror(error)};
+}
 
 // Runs `step` and turns an exception that a library throws inside it into a failure saying
 // `what` was being done: the one place such an exception is caught.

@@ -7,17 +7,11 @@
 
 namespace tripfield::bench {
 
-std::optional<double> FirstSoundSeconds(const std::string& path, std::string& error) {
-  const DecodeResult decoded = DecodeWaveFile(path);
-  if (!decoded.wave) {
-    error = path + ": " + decoded.error;
-    return std::nullopt;
-  }
-  const DecodedWave& wave = *decoded.wave;
-  if (wave.bitsPerSample != 16) {
-    error = path + ": not decoded to 16-bit samples";
-    return std::nullopt;
-  }
+Result<double> FirstSoundSeconds(const std::string& path) {
+  const Result<DecodedWave> decoded = DecodeWaveFile(path);
+  if (!decoded) return Failure{path + ": " + decoded.reason()};
+  const DecodedWave& wave = *decoded;
+  if (wave.bitsPerSample != 16) return Failure{path + ": not decoded to 16-bit samples"};
   constexpr int Threshold = 33;  // -60 dBFS of 16-bit full scale
   const std::size_t samples = wave.data.size() / 2;
   for (std::size_t i = 0; i < samples; ++i) {
@@ -27,8 +21,7 @@ std::optional<double> FirstSoundSeconds(const std::string& path, std::string& er
       return static_cast<double>(frame) / wave.sampleRate;
     }
   }
-  error = path + ": silent throughout";
-  return std::nullopt;
+  return Failure{path + ": silent throughout"};
 }
 
 }  // namespace tripfield::bench

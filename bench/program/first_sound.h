@@ -1,12 +1,13 @@
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "platform/result.h"
 
 namespace tripfield::bench {
 
-// Seconds into a recorded mix where it first rises above -60 dBFS; nothing when it never does
-// or the file cannot be read (`error` says why).
-std::optional<double> FirstSoundSeconds(const std::string& path, std::string& error);
+// Seconds into a recorded mix where it first rises above -60 dBFS; a failure saying why when it
+// never does or the file cannot be read.
+Result<double> FirstSoundSeconds(const std::string& path);
 
 }  // namespace tripfield::bench

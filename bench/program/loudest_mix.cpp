@@ -27,9 +27,9 @@ constexpr std::int32_t MusicVolume = -1800;
 
 // The highest absolute 16-bit sample of a file, 0 when it cannot be read.
 int PeakOf(const fs::path& path) {
-  const DecodeResult decoded = DecodeWaveFile(path.string());
-  if (!decoded.wave || decoded.wave->bitsPerSample != 16) return 0;
-  const std::vector<std::uint8_t>& data = decoded.wave->data;
+  const Result<DecodedWave> decoded = DecodeWaveFile(path.string());
+  if (!decoded || decoded->bitsPerSample != 16) return 0;
+  const std::vector<std::uint8_t>& data = decoded->data;
   int peak = 0;
   for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
     const auto value = static_cast<std::int16_t>(data[i] | (data[i + 1] << 8));
@@ -56,8 +56,9 @@ int PlayTogether(const std::vector<std::pair<std::string, std::int32_t>>& files,
       return 1;
     }
     buffers.push_back(buffer);
-    if (const DecodeResult d = DecodeWaveFile(path); d.wave && !(loopFirst && buffers.size() == 1))
-      longest = std::max(longest, d.wave->Seconds());
+    if (const Result<DecodedWave> d = DecodeWaveFile(path);
+        d && !(loopFirst && buffers.size() == 1))
+      longest = std::max(longest, d->Seconds());
   }
   for (std::size_t i = 0; i < buffers.size(); ++i)
     device.Play(buffers[i], loopFirst && i == 0 ? DSBPLAY_LOOPING : 0);

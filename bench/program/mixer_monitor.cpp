@@ -38,13 +38,11 @@ double Ms(Nanoseconds ns) {
 
 }  // namespace
 
-std::optional<MixerReport> WatchMixer(std::chrono::seconds duration, int periods,
-                                      std::string& error) {
+Result<MixerReport> WatchMixer(std::chrono::seconds duration, int periods) {
   ALCcontext* context = alcGetCurrentContext();
   ALCdevice* device = context != nullptr ? alcGetContextsDevice(context) : nullptr;
   if (device == nullptr || alcIsExtensionPresent(device, "ALC_SOFT_device_clock") != ALC_TRUE) {
-    error = "no OpenAL device with ALC_SOFT_device_clock";
-    return std::nullopt;
+    return Failure{"no OpenAL device with ALC_SOFT_device_clock"};
   }
 
   std::vector<Advance> advances;
@@ -61,10 +59,7 @@ std::optional<MixerReport> WatchMixer(std::chrono::seconds duration, int periods
     // Well under a period, so that a mix is seen within a fraction of one.
     std::this_thread::sleep_for(std::chrono::microseconds(250));
   }
-  if (advances.size() < 2) {
-    error = "the device clock did not move";
-    return std::nullopt;
-  }
+  if (advances.size() < 2) return Failure{"the device clock did not move"};
 
   MixerReport report;
   ALCint frequency = 0;

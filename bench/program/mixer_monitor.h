@@ -1,8 +1,8 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
-#include <string>
+
+#include "platform/result.h"
 
 namespace tripfield::bench {
 
@@ -22,8 +22,7 @@ struct MixerReport {
 };
 
 // Samples the device clock (ALC_SOFT_device_clock) of the current OpenAL context for
-// `duration`; empty with `error` set when there is no such clock.
-std::optional<MixerReport> WatchMixer(std::chrono::seconds duration, int periods,
-                                      std::string& error);
+// `duration`; a failure saying why when there is no such clock or it did not move.
+Result<MixerReport> WatchMixer(std::chrono::seconds duration, int periods);
 
 }  // namespace tripfield::bench

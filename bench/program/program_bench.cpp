@@ -127,8 +127,13 @@ void Drive(TimingDevice& device, KeyPusher& keys, const Options& options, Result
   }
 
   if (options.steadySeconds > 0) {
-    results.mixer = WatchMixer(std::chrono::seconds(options.steadySeconds), options.periods, error);
-    if (!results.mixer) fail("mixer: " + error);
+    const Result<MixerReport> mixer =
+        WatchMixer(std::chrono::seconds(options.steadySeconds), options.periods);
+    if (mixer) {
+      results.mixer = *mixer;
+    } else {
+      fail("mixer: " + mixer.reason());
+    }
   }
 }
 
@@ -168,10 +173,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 }
 
 int FirstSound(const std::string& path) {
-  std::string error;
-  const std::optional<double> seconds = FirstSoundSeconds(path, error);
+  const Result<double> seconds = FirstSoundSeconds(path);
   if (!seconds) {
-    std::fprintf(stderr, "tripfield-program-bench: %s\n", error.c_str());
+    std::fprintf(stderr, "tripfield-program-bench: %s\n", seconds.reason().c_str());
     return 1;
   }
   std::printf("first_sound_in_mix_s %.6f\n", *seconds);
@@ -187,12 +191,12 @@ int PrintWakeFloor(const Options& options) {
 }
 
 int Run(const Options& options) {
-  std::string error;
-  auto platform = SdlPlatform::Create(error);
-  if (!platform) {
-    std::fprintf(stderr, "tripfield-program-bench: %s\n", error.c_str());
+  Result<std::unique_ptr<SdlPlatform>> created = SdlPlatform::Create();
+  if (!created) {
+    std::fprintf(stderr, "tripfield-program-bench: %s\n", created.reason().c_str());
     return 1;
   }
+  const std::unique_ptr<SdlPlatform> platform = std::move(created).value();
   TimingPlatform timedPlatform(*platform);
   OpenAlDevice openAl;
   TimingDevice device(openAl);

@@ -176,17 +176,18 @@ int Run(const Options& options) {
     return 1;
   }
   daemon.Use();
-  std::string error;
-  auto voice = SpeechdVoice::Open(error);
-  if (!voice) {
-    std::fprintf(stderr, "tripfield-speechd-bench: %s\n", error.c_str());
+  Result<std::unique_ptr<SpeechdVoice>> opened = SpeechdVoice::Open();
+  if (!opened) {
+    std::fprintf(stderr, "tripfield-speechd-bench: %s\n", opened.reason().c_str());
     return 1;
   }
-  auto platform = SdlPlatform::Create(error);
-  if (!platform) {
-    std::fprintf(stderr, "tripfield-speechd-bench: %s\n", error.c_str());
+  std::unique_ptr<SpeechdVoice> voice = std::move(opened).value();
+  Result<std::unique_ptr<SdlPlatform>> created = SdlPlatform::Create();
+  if (!created) {
+    std::fprintf(stderr, "tripfield-speechd-bench: %s\n", created.reason().c_str());
     return 1;
   }
+  const std::unique_ptr<SdlPlatform> platform = std::move(created).value();
   TimingPlatform timedPlatform(*platform);
   OpenAlDevice openAl;
   TimingDevice device(openAl);

@@ -53,26 +53,25 @@ Uint32 MessageBoxFlags(MessageIcon icon) {
   return 0;
 }
 
-// Starts SDL's video and makes the window, hidden; null with the reason when either fails.
-SDL_Window* StartVideo(std::string& error) {
+// Starts SDL's video and makes the window, hidden; the reason when either fails.
+Result<SDL_Window*> StartVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("SDL cannot start video: ") + SDL_GetError();
-    return nullptr;
+    return Failure{std::string("SDL cannot start video: ") + SDL_GetError()};
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (IsHeadlessDriver(driver)) {
-    error = std::string("no display: SDL found only its ") + (driver ? driver : "null") +
-            " video driver";
     QuitVideo();
-    return nullptr;
+    return Failure{std::string("no display: SDL found only its ") + (driver ? driver : "null") +
+                   " video driver"};
   }
   // Made now so that a display that cannot hold a window fails here and not in the middle of
   // the game's start-up.
   SDL_Window* window =
       SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
-    error = std::string("SDL cannot create a window: ") + SDL_GetError();
+    Failure failure{std::string("SDL cannot create a window: ") + SDL_GetError()};
     QuitVideo();
+    return failure;
   }
   return window;
 }
@@ -94,14 +93,12 @@ bool DisplayAdvertised() {
 
 }  // namespace
 
-std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
+Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create() {
 #if defined(__unix__) && !defined(__APPLE__)
   // With no display named, SDL would probe Wayland (which complains on stderr) and settle for
   // its offscreen driver: say so at once, in one line. With only X named, skip the probe.
-  if (!DisplayAdvertised()) {
-    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return nullptr;
-  }
+  if (!DisplayAdvertised())
+    return Failure{"no display: neither DISPLAY nor WAYLAND_DISPLAY is set"};
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((wayland == nullptr || *wayland == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -113,13 +110,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   constexpr int kAttempts = 5;
   SDL_Window* window = nullptr;
   for (int attempt = 1;; ++attempt) {
-    std::string reason;
-    window = StartVideo(reason);
-    if (window != nullptr) break;
-    if (attempt == kAttempts || !DisplayAdvertised()) {
-      error = reason;
-      return nullptr;
+    Result<SDL_Window*> started = StartVideo();
+    if (started) {
+      window = *started;
+      break;
     }
+    if (attempt == kAttempts || !DisplayAdvertised()) return Failure{started.reason()};
     std::this_thread::sleep_for(std::chrono::milliseconds(10 << attempt));
   }
   // After SDL's own handlers, which it puts in as video starts: a signal also ends the waits
@@ -134,7 +130,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(std::string& error) {
   std::unique_ptr<SdlPlatform> platform(new SdlPlatform(window, FindDialogProgram()));
   const char* trace = std::getenv("TRIPFIELD_TRACE");
   platform->traceKeys_ = trace != nullptr && std::strcmp(trace, "keys") == 0;
-  return platform;
+  return Result<std::unique_ptr<SdlPlatform>>(std::move(platform));
 }
 
 SdlPlatform::~SdlPlatform() {

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/random_generator.h"
+#include "platform/result.h"
 
 // Kept opaque so that the program that picks this back end needs no SDL headers.
 struct SDL_Window;
@@ -19,8 +20,8 @@ namespace tripfield {
 // calls belong on the thread that created it.
 class SdlPlatform : public Platform {
  public:
-  // Null when there is no display; `error` then says why in one line.
-  static std::unique_ptr<SdlPlatform> Create(std::string& error);
+  // A failure saying why in one line when there is no display.
+  static Result<std::unique_ptr<SdlPlatform>> Create();
   ~SdlPlatform() override;
 
   SdlPlatform(const SdlPlatform&) = delete;

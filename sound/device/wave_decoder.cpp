@@ -28,10 +28,6 @@ struct SndfileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
 };
 
-DecodeResult Refuse(std::string why) {
-  return DecodeResult{std::nullopt, std::move(why)};
-}
-
 // Bytes of one sample in the file, for the formats that have a whole number of them.
 std::optional<std::uint64_t> SampleBytes(int subtype) {
   switch (subtype) {
@@ -184,9 +180,9 @@ std::size_t WaveReader::Read(std::uint8_t* out, std::size_t frames) {
   return got;
 }
 
-DecodeResult DecodeWaveFile(const std::string& path, SampleBudget* budget) {
+Result<DecodedWave> DecodeWaveFile(const std::string& path, SampleBudget* budget) {
   Result<std::unique_ptr<WaveReader>> opened = WaveReader::Open(path);
-  if (!opened) return Refuse(opened.reason());
+  if (!opened) return Failure{opened.reason()};
   const std::unique_ptr<WaveReader> reader = std::move(opened).value();
 
   DecodedWave wave;
@@ -196,16 +192,12 @@ DecodeResult DecodeWaveFile(const std::string& path, SampleBudget* budget) {
   wave.file = reader->File();
   if (budget) {
     wave.claim = budget->Take(reader->DecodedBytes());
-    if (!wave.claim) {
-      DecodeResult refused = Refuse("past the budget for decoded samples");
-      refused.overBudget = true;
-      return refused;
-    }
+    if (!wave.claim) return Failure{"past the budget for decoded samples"};
   }
   wave.data.resize(static_cast<std::size_t>(reader->DecodedBytes()));
   const auto frames = static_cast<std::size_t>(wave.file.frames);
-  if (reader->Read(wave.data.data(), frames) < frames) return Refuse("truncated");
-  return DecodeResult{std::move(wave), {}};
+  if (reader->Read(wave.data.data(), frames) < frames) return Failure{"truncated"};
+  return wave;
 }
 
 }  // namespace tripfield

@@ -46,12 +46,7 @@ struct DecodedWave {
 // format libsndfile reads becomes 16-bit PCM. Anything a buffer cannot take (not a wave, fewer
 // frames than the header declares, no frames, more than two channels, an absurd rate or size,
 // more than is left of `budget`) is refused with a reason.
-struct DecodeResult {
-  std::optional<DecodedWave> wave;
-  std::string error;        // why it was refused, when it was
-  bool overBudget = false;  // refused only for want of budget
-};
-DecodeResult DecodeWaveFile(const std::string& path, SampleBudget* budget = nullptr);
+Result<DecodedWave> DecodeWaveFile(const std::string& path, SampleBudget* budget = nullptr);
 
 // The same decoding a run of frames at a time, so that a device can put the samples straight
 // where it keeps them: a whole decoded copy beside them would double the peak memory.

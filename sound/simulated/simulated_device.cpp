@@ -144,12 +144,12 @@ BufferRef SimulatedDevice::CreateSoundBufferFromFile(DeviceRef device, const std
   Loaded& loaded = loaded_[path];
   std::shared_ptr<const DecodedWave> wave = loaded.wave.lock();
   if (!wave || !stamp || loaded.stamp != *stamp) {
-    DecodeResult decoded = DecodeWaveFile(path, &budget_);
-    if (!decoded.wave) {
+    Result<DecodedWave> decoded = DecodeWaveFile(path, &budget_);
+    if (!decoded) {
       calls_.back().ok = false;
       return {};
     }
-    wave = std::make_shared<const DecodedWave>(std::move(*decoded.wave));
+    wave = std::make_shared<const DecodedWave>(std::move(decoded).value());
     loaded = Loaded{wave, stamp.value_or(FileStamp{})};
   }
   Buffer b;

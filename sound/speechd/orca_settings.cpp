@@ -1,12 +1,12 @@
 #include "sound/speechd/orca_settings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/ascii_case.h"
 #include "platform/file_replace.h"
 #include "platform/user_data_folder.h"
 
@@ -53,9 +53,7 @@ struct Language {
 // language, and Python takes "C.UTF-8" for en_US.
 Language FromLocale(std::string name) {
   name = name.substr(0, name.find('@'));
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = AsciiLowercase(name);
   if (lower == "c.utf8" || lower == "c.utf-8") name = "en_US";
   name = name.substr(0, name.find('.'));
   if (name.empty() || name == "C" || name == "POSIX") return {};
@@ -118,38 +116,32 @@ std::optional<VoiceSettings> OrcaVoiceSettings(const std::string& text, const st
   return settings;
 }
 
-VoiceSettings ReadOrcaVoiceSettings(const std::filesystem::path& file, const std::string& locale,
-                                    std::string& problem) {
-  problem.clear();
-  if (file.empty()) return {};
+Result<VoiceSettings> ReadOrcaVoiceSettings(const std::filesystem::path& file,
+                                            const std::string& locale) {
+  if (file.empty()) return VoiceSettings{};
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
-  if (status.type() == std::filesystem::file_type::not_found) return {};
+  if (status.type() == std::filesystem::file_type::not_found) return VoiceSettings{};
   const Result<std::string> text = ReadWholeFile(file, MaxSettingsBytes);
   if (!text) {
     const bool other = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-    problem = other ? "is not a file" : "cannot be read or is too large";
-    return {};
+    return Failure{other ? "is not a file" : "cannot be read or is too large"};
   }
   std::optional<VoiceSettings> settings = OrcaVoiceSettings(*text, locale);
-  if (!settings) {
-    problem = "is damaged";
-    return {};
-  }
+  if (!settings) return Failure{"is damaged"};
   return *settings;
 }
 
 VoiceSettings ReadOrcaVoiceSettings() {
   const std::filesystem::path file =
       OrcaSettingsFile(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  std::string problem;
-  VoiceSettings settings = ReadOrcaVoiceSettings(file, OrcaLocale(), problem);
-  if (!problem.empty()) {
+  const Result<VoiceSettings> settings = ReadOrcaVoiceSettings(file, OrcaLocale());
+  if (!settings) {
     std::fprintf(stderr,
                  "tripfield: Orca's settings %s %s; speaking in speech-dispatcher's voice\n",
-                 file.c_str(), problem.c_str());
+                 file.c_str(), settings.reason().c_str());
   }
-  return settings;
+  return settings.value_or(VoiceSettings{});
 }
 
 }  // namespace tripfield

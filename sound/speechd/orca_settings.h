@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/result.h"
 #include "sound/speechd/voice_settings.h"
 
 namespace tripfield {
@@ -23,10 +24,10 @@ std::string OrcaLocale();
 std::optional<VoiceSettings> OrcaVoiceSettings(const std::string& text, const std::string& locale);
 
 // The voice from Orca's settings file `file`. When there is none, the daemon's defaults (nothing
-// set); the same when the file is there but cannot be used (not a regular file, unreadable, too
-// large, damaged), and `problem` then says why. Never blocks on what lies at that path.
-VoiceSettings ReadOrcaVoiceSettings(const std::filesystem::path& file, const std::string& locale,
-                                    std::string& problem);
+// set); a failure saying why when the file is there but cannot be used (not a regular file,
+// unreadable, too large, damaged). Never blocks on what lies at that path.
+Result<VoiceSettings> ReadOrcaVoiceSettings(const std::filesystem::path& file,
+                                            const std::string& locale);
 
 // The player's Orca voice, from the environment; a problem goes to stderr as one line.
 VoiceSettings ReadOrcaVoiceSettings();

@@ -43,8 +43,9 @@ void SpeechdBoxVoice::Run(std::shared_ptr<Queue> queue) {
       // In the player's own voice, as the game's words would be.
       SpeechdVoice::Options options;
       options.settings = ReadOrcaVoiceSettings();
-      std::string error;
-      voice = SpeechdVoice::Open(options, error);
+      // Unsaid when it fails: the box and stderr hold the text, and the next box tries again.
+      Result<std::unique_ptr<SpeechdVoice>> opened = SpeechdVoice::Open(options);
+      if (opened) voice = std::move(opened).value();
     }
     if (!voice) continue;
     voice->CancelAll();

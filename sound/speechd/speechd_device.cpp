@@ -10,17 +10,16 @@ SpeechdDevice::SpeechdDevice(AudioDevice& inner, std::unique_ptr<SpeechdVoice> v
 
 std::unique_ptr<SpeechdDevice> SpeechdDevice::Open(AudioDevice& inner,
                                                    const SpeechdVoice::Options& options) {
-  std::string error;
-  auto voice = SpeechdVoice::Open(options, error);
+  Result<std::unique_ptr<SpeechdVoice>> voice = SpeechdVoice::Open(options);
   if (!voice) {
     if (options.stop && options.stop()) return nullptr;
     std::fprintf(stderr,
                  "tripfield: speech-dispatcher cannot be reached (%s); playing the "
                  "recordings instead\n",
-                 error.c_str());
+                 voice.reason().c_str());
     return nullptr;
   }
-  return std::make_unique<SpeechdDevice>(inner, std::move(voice));
+  return std::make_unique<SpeechdDevice>(inner, std::move(voice).value());
 }
 
 std::optional<std::size_t> SpeechdDevice::MessageOf(BufferRef buffer) const {

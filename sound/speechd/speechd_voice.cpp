@@ -16,11 +16,11 @@ constexpr std::size_t MaxAbandoned = 3;
 
 }  // namespace
 
-std::unique_ptr<SpeechdVoice> SpeechdVoice::Open(std::string& error) {
-  return Open(Options{}, error);
+Result<std::unique_ptr<SpeechdVoice>> SpeechdVoice::Open() {
+  return Open(Options{});
 }
 
-std::unique_ptr<SpeechdVoice> SpeechdVoice::Open(const Options& options, std::string& error) {
+Result<std::unique_ptr<SpeechdVoice>> SpeechdVoice::Open(const Options& options) {
   // A daemon that goes away must not end the game: a write to its socket then fails instead.
   struct sigaction current {};
   if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
@@ -29,11 +29,12 @@ std::unique_ptr<SpeechdVoice> SpeechdVoice::Open(const Options& options, std::st
   const SpeechdLink::State state =
       link->WaitWhileConnecting(Clock::now() + options.timing.connect, options.stop);
   if (state != SpeechdLink::State::Ready) {
-    error = state == SpeechdLink::State::Lost ? link->Error() : "stopped while connecting";
+    Failure failure{state == SpeechdLink::State::Lost ? link->Error() : "stopped while connecting"};
     link->Close(Clock::duration::zero());
-    return nullptr;
+    return failure;
   }
-  return std::unique_ptr<SpeechdVoice>(new SpeechdVoice(options, std::move(link)));
+  return Result<std::unique_ptr<SpeechdVoice>>(
+      std::unique_ptr<SpeechdVoice>(new SpeechdVoice(options, std::move(link))));
 }
 
 SpeechdVoice::SpeechdVoice(const Options& options, std::shared_ptr<SpeechdLink> link)

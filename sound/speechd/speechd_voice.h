@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
 #include "sound/speechd/speechd_link.h"
 #include "sound/speechd/voice_settings.h"
 
@@ -31,11 +32,10 @@ class SpeechdVoice {
     std::function<bool()> stop;
   };
 
-  // Null when the daemon cannot be reached in time (and the library could not start one);
-  // `error` then says why. The address is the library's: SPEECHD_ADDRESS, else the user's own
-  // socket.
-  static std::unique_ptr<SpeechdVoice> Open(std::string& error);
-  static std::unique_ptr<SpeechdVoice> Open(const Options& options, std::string& error);
+  // A failure saying why when the daemon cannot be reached in time (and the library could not
+  // start one). The address is the library's: SPEECHD_ADDRESS, else the user's own socket.
+  static Result<std::unique_ptr<SpeechdVoice>> Open();
+  static Result<std::unique_ptr<SpeechdVoice>> Open(const Options& options);
   ~SpeechdVoice();
   SpeechdVoice(const SpeechdVoice&) = delete;
   SpeechdVoice& operator=(const SpeechdVoice&) = delete;

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -190,7 +192,7 @@ TEST(Encoder, OddNamesAndUnreadableSourcesAreEncodedWithoutHarm) {
   run.ExpectUnchanged({waves[0], waves[1]});
   for (const EncodedFile& file : report.files) {
     bool unreadable = file.source.filename() == "gone.wav" || file.source.filename() == "pipe.wav";
-    EXPECT_EQ(file.copied, !unreadable) << file.source;
+    EXPECT_EQ(file.copied.ok(), !unreadable) << file.source;
     EXPECT_TRUE(file.recordWritten && file.maskWritten) << file.source;
   }
   EXPECT_EQ(outside.Read("target.bin"), waves[4].bytes);
@@ -289,7 +291,10 @@ TEST(Encoder, FolderThatCannotBeListedWritesNothingElsewhere) {
   run.folder.Write("file", "not a folder");
   for (const char* appPath : {"missing/", "file/"}) {
     EncodeReport report = EncodeWaveFiles(run.folder.AppPath() + appPath, run.platform);
-    EXPECT_FALSE(report.folderListed) << appPath;
+    ASSERT_FALSE(report.folderListed) << appPath;
+    EXPECT_EQ(
+        report.folderListed.reason().rfind("cannot list " + run.folder.AppPath() + appPath, 0), 0u)
+        << report.folderListed.reason();
     EXPECT_FALSE(report.indexOpened) << appPath;
     EXPECT_TRUE(report.files.empty()) << appPath;
   }
@@ -337,7 +342,13 @@ TEST(Encoder, FailingWritesAreDroppedAndTheRunGoesOn) {
   run.ExpectEncoded({small, cutBig});
   run.ExpectUnchanged({small, big});
   for (const EncodedFile& file : report.files) {
-    EXPECT_EQ(file.copied, file.source.filename() == "small.wav");
+    const bool whole = file.source.filename() == "small.wav";
+    EXPECT_EQ(file.copied.ok(), whole);
+    // The reason names the file and the system's words for the failed write.
+    if (!whole) {
+      EXPECT_EQ(file.copied.reason(), "cannot write " + run.folder.AppPath() + file.maskedName +
+                                          ": " + std::strerror(EFBIG));
+    }
     EXPECT_TRUE(file.recordWritten && file.maskWritten);
   }
 }

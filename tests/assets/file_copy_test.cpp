@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -30,15 +32,15 @@ TEST(CopyCovered, CoversTheStartAndKeepsEveryOtherByte) {
     folder.Write("in", bytes);
     std::array<char, 8> head{};
 
-    const CoveredCopy copy =
+    const Result<CoveredCopy> copy =
         CopyCovered(folder.Path() / "in", folder.Path() / "out", head, row.cover);
 
     std::string expected(row.cover);
     if (bytes.size() > expected.size()) expected += bytes.substr(expected.size());
-    EXPECT_TRUE(copy.created && copy.copied) << row.size;
+    ASSERT_TRUE(copy && copy->copied) << row.size;
     EXPECT_EQ(folder.Read("out"), expected) << row.size;
-    EXPECT_EQ(copy.headRead, std::min<std::size_t>(row.size, head.size())) << row.size;
-    EXPECT_EQ(std::string(head.data(), copy.headRead), bytes.substr(0, copy.headRead));
+    EXPECT_EQ(copy->headRead, std::min<std::size_t>(row.size, head.size())) << row.size;
+    EXPECT_EQ(std::string(head.data(), copy->headRead), bytes.substr(0, copy->headRead));
     EXPECT_EQ(folder.Read("in"), bytes);
   }
 }
@@ -49,9 +51,11 @@ TEST(CopyCovered, UnreadableSourceGivesTheCoverAloneAndALinkIsReplacedNotWritten
   fs::create_symlink(folder.Path() / "nowhere", folder.Path() / "dangling");
   std::array<char, 4> head{};
   for (const char* source : {"pipe", "dangling", "missing"}) {
-    const CoveredCopy copy = CopyCovered(folder.Path() / source, folder.Path() / "out", head, "C");
-    EXPECT_TRUE(copy.created && !copy.copied) << source;
-    EXPECT_EQ(copy.headRead, 0u) << source;
+    const Result<CoveredCopy> copy =
+        CopyCovered(folder.Path() / source, folder.Path() / "out", head, "C");
+    ASSERT_TRUE(copy) << source;
+    EXPECT_FALSE(copy->copied) << source;
+    EXPECT_EQ(copy->headRead, 0u) << source;
     EXPECT_EQ(folder.Read("out"), "C") << source;
     fs::remove(folder.Path() / "out");
   }
@@ -61,21 +65,22 @@ TEST(CopyCovered, UnreadableSourceGivesTheCoverAloneAndALinkIsReplacedNotWritten
   fs::create_symlink(folder.Path() / "target", folder.Path() / "out");
   fs::create_hard_link(folder.Path() / "target", folder.Path() / "hard");
   for (const char* destination : {"out", "hard"}) {
-    EXPECT_TRUE(CopyCovered(folder.Path() / "in", folder.Path() / destination, head, "").copied);
+    const Result<CoveredCopy> copy =
+        CopyCovered(folder.Path() / "in", folder.Path() / destination, head, "");
+    EXPECT_TRUE(copy && copy->copied) << destination;
     EXPECT_EQ(folder.Read(destination), "new");
     EXPECT_FALSE(fs::is_symlink(folder.Path() / destination));
   }
   EXPECT_EQ(folder.Read("target"), "old");
   fs::create_directory(folder.Path() / "folder");
-  EXPECT_FALSE(CopyCovered(folder.Path() / "in", folder.Path() / "folder", head, "").created);
+  EXPECT_FALSE(CopyCovered(folder.Path() / "in", folder.Path() / "folder", head, ""));
   EXPECT_TRUE(fs::is_directory(folder.Path() / "folder"));
 
   // Told to keep what is there, it makes nothing over a file or a link, dangling or not.
   fs::create_symlink(folder.Path() / "nowhere", folder.Path() / "gone");
   for (const char* kept : {"target", "gone"}) {
     EXPECT_FALSE(
-        CopyCovered(folder.Path() / "in", folder.Path() / kept, head, "", AtDestination::Keep)
-            .created)
+        CopyCovered(folder.Path() / "in", folder.Path() / kept, head, "", AtDestination::Keep))
         << kept;
   }
   EXPECT_EQ(folder.Read("target"), "old");
@@ -95,13 +100,17 @@ TEST(CopyCovered, ACopyCutShortIsReportedAndStillCovered) {
   rlimit limit = before;
   limit.rlim_cur = 100000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const CoveredCopy copy = CopyCovered(folder.Path() / "in", folder.Path() / "out", head, "COVER");
+  const Result<CoveredCopy> copy =
+      CopyCovered(folder.Path() / "in", folder.Path() / "out", head, "COVER");
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, oldHandler);
 
-  EXPECT_TRUE(copy.created);
-  EXPECT_FALSE(copy.copied);
-  EXPECT_GE(copy.startWritten, 5u);  // the cover is whole
+  ASSERT_TRUE(copy);
+  ASSERT_FALSE(copy->copied);
+  // The system's words for the write that failed, not only that one did.
+  EXPECT_EQ(copy->copied.reason(),
+            "cannot write " + (folder.Path() / "out").string() + ": " + std::strerror(EFBIG));
+  EXPECT_GE(copy->startWritten, 5u);  // the cover is whole
   const std::string out = folder.Read("out");
   ASSERT_GE(out.size(), 5u);
   EXPECT_EQ(out.substr(0, 5), "COVER");
@@ -113,7 +122,9 @@ TEST(CopyCovered, TheCopyIsReadableAndWritableByItsOwner) {
   folder.Write("in", "bytes");
   fs::permissions(folder.Path() / "in", fs::perms::owner_read | fs::perms::group_read);
   std::array<char, 1> head{};
-  ASSERT_TRUE(CopyCovered(folder.Path() / "in", folder.Path() / "out", head, "").copied);
+  const Result<CoveredCopy> copy =
+      CopyCovered(folder.Path() / "in", folder.Path() / "out", head, "");
+  ASSERT_TRUE(copy && copy->copied);
   const fs::perms perms = fs::status(folder.Path() / "out").permissions();
   EXPECT_EQ(perms & fs::perms::owner_all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(perms & fs::perms::others_all, fs::perms::none);

@@ -1,6 +1,7 @@
 #include "assets/restore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -47,7 +48,7 @@ TEST(Restore, GivesBackEverySourceByteForByte) {
 
   RestoreResult result = RestoreWaveFiles(folder.Path(), out.Path() / "restored");
 
-  ASSERT_TRUE(result.Ok()) << result.error;
+  ASSERT_TRUE(result.outcome) << result.outcome.reason();
   EXPECT_EQ(folder.Snapshot(), encoded);
   std::map<std::string, std::string> restored;
   for (const auto& entry : fs::directory_iterator(out.Path() / "restored")) {
@@ -101,7 +102,7 @@ TEST(Restore, NamesThatDifferOnlyInLetterCaseAreTwoFiles) {
 
   const RestoreResult result = RestoreWaveFiles(folder.Path(), out.Path() / "restored");
 
-  ASSERT_TRUE(result.Ok()) << result.error;
+  ASSERT_TRUE(result.outcome) << result.outcome.reason();
   EXPECT_TRUE(result.kept.empty());
   ASSERT_EQ(result.files.size(), 2u);
   EXPECT_EQ(result.files[1].waveName.substr(result.files[1].waveName.size() - 9), "~1002.WAV");
@@ -171,13 +172,26 @@ TEST(Restore, RefusesADamagedIndexAndWritesNothing) {
 
     RestoreResult result = RestoreWaveFiles(folder.Path(), out.Path() / "restored");
 
-    EXPECT_FALSE(result.Ok()) << row.what;
-    EXPECT_NE(result.error.find(row.message), std::string::npos)
-        << row.what << ": " << result.error;
+    ASSERT_FALSE(result.outcome) << row.what;
+    EXPECT_NE(result.outcome.reason().find(row.message), std::string::npos)
+        << row.what << ": " << result.outcome.reason();
     EXPECT_TRUE(result.files.empty()) << row.what;
     EXPECT_FALSE(out.Exists("restored")) << row.what;
     EXPECT_EQ(folder.Snapshot(), damaged) << row.what;
   }
+}
+
+// An index no one writes to, as a player's folder could hold: refused at once, never waited on.
+TEST(Restore, AnIndexThatIsAFifoIsRefusedWithoutWaitingForAWriter) {
+  TestFolder folder;
+  ASSERT_EQ(mkfifo((folder.Path() / "SF.dm").c_str(), 0644), 0);
+  TestFolder out;
+
+  const RestoreResult result = RestoreWaveFiles(folder.Path(), out.Path() / "restored");
+
+  ASSERT_FALSE(result.outcome);
+  EXPECT_EQ(result.outcome.reason(), "cannot read " + (folder.Path() / "SF.dm").string());
+  EXPECT_FALSE(out.Exists("restored"));
 }
 
 TEST(Restore, NeverWritesThroughALinkNorIntoOne) {
@@ -194,8 +208,10 @@ TEST(Restore, NeverWritesThroughALinkNorIntoOne) {
   RestoreResult intoLink = RestoreWaveFiles(folder.Path(), out.Path() / "linked");
   RestoreResult result = RestoreWaveFiles(folder.Path(), out.Path(), AtDestination::Replace);
 
-  EXPECT_NE(intoLink.error.find("not a folder"), std::string::npos) << intoLink.error;
-  ASSERT_TRUE(result.Ok()) << result.error;
+  ASSERT_FALSE(intoLink.outcome);
+  EXPECT_NE(intoLink.outcome.reason().find("not a folder"), std::string::npos)
+      << intoLink.outcome.reason();
+  ASSERT_TRUE(result.outcome) << result.outcome.reason();
   EXPECT_EQ(outside.Snapshot(), (std::map<std::string, std::string>{{"precious", "keep me"}}));
   EXPECT_FALSE(fs::is_symlink(out.Path() / "A.WAV"));
   EXPECT_EQ(out.Read("A.WAV"), source);
@@ -220,7 +236,7 @@ TEST(Restore, LeavesAloneWhatIsThereInAnyLetterCaseUnlessToldToReplaceIt) {
 
   RestoreResult kept = RestoreWaveFiles(folder.Path(), out.Path());
 
-  ASSERT_TRUE(kept.Ok()) << kept.error;
+  ASSERT_TRUE(kept.outcome) << kept.outcome.reason();
   std::map<std::string, std::string> keptNames;
   for (const KeptFile& file : kept.kept)
     keptNames[file.names.waveName] = file.existing;
@@ -233,7 +249,7 @@ TEST(Restore, LeavesAloneWhatIsThereInAnyLetterCaseUnlessToldToReplaceIt) {
 
   RestoreResult replaced = RestoreWaveFiles(folder.Path(), out.Path(), AtDestination::Replace);
 
-  ASSERT_TRUE(replaced.Ok()) << replaced.error;
+  ASSERT_TRUE(replaced.outcome) << replaced.outcome.reason();
   EXPECT_TRUE(replaced.kept.empty());
   EXPECT_EQ(replaced.files.size(), 4u);
   for (const char* name : {"A.WAV", "B.WAV", "C.WAV", "MENU1.WAV"}) {

@@ -82,10 +82,9 @@ TEST(SpeechdBoxVoice, OnTheGamesConnectionTheTextIsSaidThereAndNoOtherIsOpened) 
   testing::SpeechdDaemon daemon;
   ASSERT_TRUE(daemon.Ok()) << daemon.Errors();
   daemon.Use();
-  std::string error;
-  auto gameVoice = SpeechdVoice::Open(error);
-  ASSERT_TRUE(gameVoice) << error;
-  SpeechdBoxVoice voice(gameVoice.get());
+  Result<std::unique_ptr<SpeechdVoice>> gameVoice = SpeechdVoice::Open();
+  ASSERT_TRUE(gameVoice) << gameVoice.reason();
+  SpeechdBoxVoice voice(gameVoice->get());
   const std::size_t descriptors = OpenDescriptors();
   voice.Say(BoxText);
   EXPECT_TRUE(daemon.WaitForLast(BoxText, 10));

@@ -65,10 +65,10 @@ class MessageBoxTest : public ::testing::Test {
   void Start(const std::string& path) {
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", path.c_str(), 1);
-    std::string error;
-    platform = SdlPlatform::Create(error);
+    Result<std::unique_ptr<SdlPlatform>> created = SdlPlatform::Create();
     setenv("PATH", oldPath.c_str(), 1);
-    ASSERT_TRUE(platform) << error;
+    ASSERT_TRUE(created) << created.reason();
+    platform = std::move(created).value();
     platform->ShowWindow("Orlo Tripfield", 312, 213, events);
     platform->PumpEvents();
   }

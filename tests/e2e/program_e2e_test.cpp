@@ -153,9 +153,8 @@ TEST_F(ProgramEndToEnd, IntroMenuGameAndExitSoundInOrder) {
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(WithoutKeyTrace(ReadText(folder.Path() / "game.err")), "");
 
-  std::string error;
-  const std::optional<MonoMix> mix = ReadMix(Mix().string(), error);
-  ASSERT_TRUE(mix) << error;
+  const Result<MonoMix> mix = ReadMix(Mix().string());
+  ASSERT_TRUE(mix) << mix.reason();
   const std::vector<ToneSound> tones = Tones();
   const ToneLevels levels = MeasureTones(*mix, tones, 0.02, 0.01);
   const std::vector<Onset> onsets = FindOnsets(levels, tones);

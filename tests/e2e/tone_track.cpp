@@ -16,17 +16,11 @@ constexpr int WindowsToEnd = 2;
 
 }  // namespace
 
-std::optional<MonoMix> ReadMix(const std::string& path, std::string& error) {
-  const DecodeResult decoded = DecodeWaveFile(path);
-  if (!decoded.wave) {
-    error = decoded.error;
-    return std::nullopt;
-  }
-  const DecodedWave& wave = *decoded.wave;
-  if (wave.bitsPerSample != 16) {
-    error = "not 16-bit";
-    return std::nullopt;
-  }
+Result<MonoMix> ReadMix(const std::string& path) {
+  const Result<DecodedWave> decoded = DecodeWaveFile(path);
+  if (!decoded) return Failure{decoded.reason()};
+  const DecodedWave& wave = *decoded;
+  if (wave.bitsPerSample != 16) return Failure{"not 16-bit"};
   MonoMix mix;
   mix.sampleRate = wave.sampleRate;
   const auto channels = static_cast<std::size_t>(wave.channels);

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/result.h"
 
 namespace tripfield::testing {
 
@@ -14,7 +15,7 @@ struct MonoMix {
 };
 
 // Reads a 16-bit wave file, such as OpenAL Soft's wave writer makes with sample-type int16.
-std::optional<MonoMix> ReadMix(const std::string& path, std::string& error);
+Result<MonoMix> ReadMix(const std::string& path);
 
 // One test sound: a steady tone of its own frequency, so that it can be picked out of the mix.
 struct ToneSound {

@@ -114,9 +114,9 @@ class ScopedEnv {
 class SdlPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    platform = SdlPlatform::Create(error);
-    if (!platform) GTEST_SKIP() << error;
+    Result<std::unique_ptr<SdlPlatform>> created = SdlPlatform::Create();
+    if (!created) GTEST_SKIP() << created.reason();
+    platform = std::move(created).value();
     events.window = platform->Window();
   }
 
@@ -133,8 +133,7 @@ class SdlPlatformTest : public ::testing::Test {
 TEST(SdlPlatformCreate, RefusesAMachineWithoutADisplay) {
   ScopedEnv display("DISPLAY", nullptr);
   ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-  std::string error;
-  auto platform = SdlPlatform::Create(error);
+  const Result<std::unique_ptr<SdlPlatform>> platform = SdlPlatform::Create();
   if (platform) {
     // A console with its own screen (kmsdrm) is a display; SDL's invisible stand-ins are not.
     std::string driver = SDL_GetCurrentVideoDriver();
@@ -142,8 +141,8 @@ TEST(SdlPlatformCreate, RefusesAMachineWithoutADisplay) {
     EXPECT_NE(driver, "dummy");
     return;
   }
-  EXPECT_FALSE(error.empty());
-  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_FALSE(platform.reason().empty());
+  EXPECT_EQ(platform.reason().find('\n'), std::string::npos) << platform.reason();
 }
 
 TEST_F(SdlPlatformTest, ShowWindowShowsTheCaptionedWindowThenRunsLoad) {
@@ -403,9 +402,9 @@ TEST_F(SdlPlatformTest, TheKeyTraceSaysEachWaitForAKeyOnceAndEachKeyTaken) {
   for (const char* trace : {"keys", static_cast<const char*>(nullptr)}) {
     platform.reset();
     ScopedEnv asked("TRIPFIELD_TRACE", trace);
-    std::string error;
-    platform = SdlPlatform::Create(error);
-    ASSERT_TRUE(platform) << error;
+    Result<std::unique_ptr<SdlPlatform>> created = SdlPlatform::Create();
+    ASSERT_TRUE(created) << created.reason();
+    platform = std::move(created).value();
     events.window = platform->Window();
     Show();
     ::testing::internal::CaptureStderr();

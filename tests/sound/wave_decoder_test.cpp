@@ -39,20 +39,19 @@ TEST(WaveDecoder, KeepsOrConvertsEachFormat) {
     testing::WriteTone(
         path,
         {.seconds = 0.2, .sampleRate = c.rate, .channels = c.channels, .bitsPerSample = c.bits});
-    const DecodeResult result = DecodeWaveFile(path.string());
-    ASSERT_TRUE(result.wave) << c.bits << " bits: " << result.error;
-    EXPECT_EQ(result.wave->bitsPerSample, c.bitsOut);
-    EXPECT_EQ(result.wave->channels, c.channels);
-    EXPECT_EQ(result.wave->sampleRate, c.rate);
-    EXPECT_EQ(result.wave->Frames(), static_cast<std::size_t>(c.rate / 5));
+    const Result<DecodedWave> result = DecodeWaveFile(path.string());
+    ASSERT_TRUE(result) << c.bits << " bits: " << result.reason();
+    EXPECT_EQ(result->bitsPerSample, c.bitsOut);
+    EXPECT_EQ(result->channels, c.channels);
+    EXPECT_EQ(result->sampleRate, c.rate);
+    EXPECT_EQ(result->Frames(), static_cast<std::size_t>(c.rate / 5));
     // The tone keeps its level, amplitude 0.5, whatever the format.
     int peak = 0;
-    for (std::size_t i = 0; i + 1 < result.wave->data.size(); i += 2) {
+    for (std::size_t i = 0; i + 1 < result->data.size(); i += 2) {
       if (c.bitsOut == 8) {
-        peak = std::max(peak, std::abs(result.wave->data[i] - 128) * 256);
+        peak = std::max(peak, std::abs(result->data[i] - 128) * 256);
       } else {
-        const auto v =
-            static_cast<std::int16_t>(result.wave->data[i] | result.wave->data[i + 1] << 8);
+        const auto v = static_cast<std::int16_t>(result->data[i] | result->data[i + 1] << 8);
         peak = std::max(peak, std::abs(int(v)));
       }
     }
@@ -66,11 +65,11 @@ TEST(WaveDecoder, PcmKeepsTheFilesOwnBytes) {
     const auto path = folder.Path() / "tone.wav";
     testing::WriteTone(path, {.seconds = 0.04, .bitsPerSample = bits});
     const auto file = ReadBytes(path);
-    const DecodeResult result = DecodeWaveFile(path.string());
-    ASSERT_TRUE(result.wave);
+    const Result<DecodedWave> result = DecodeWaveFile(path.string());
+    ASSERT_TRUE(result);
     // The canonical header is 44 bytes; the data follows it unchanged.
-    ASSERT_EQ(file.size(), 44 + result.wave->data.size());
-    EXPECT_TRUE(std::equal(result.wave->data.begin(), result.wave->data.end(),
+    ASSERT_EQ(file.size(), 44 + result->data.size());
+    EXPECT_TRUE(std::equal(result->data.begin(), result->data.end(),
                            reinterpret_cast<const unsigned char*>(file.data()) + 44))
         << bits;
   }
@@ -106,9 +105,9 @@ TEST(WaveDecoder, RefusesWhatNoBufferCanTake) {
 
   for (const auto& path : {text, headerOnly, truncated, empty, threeChannels, aiff,
                            folder.Path() / "missing.wav", folder.Path()}) {
-    const DecodeResult result = DecodeWaveFile(path.string());
-    EXPECT_FALSE(result.wave) << path;
-    EXPECT_FALSE(result.error.empty()) << path;
+    const Result<DecodedWave> result = DecodeWaveFile(path.string());
+    ASSERT_FALSE(result) << path;
+    EXPECT_FALSE(result.reason().empty()) << path;
   }
 }
 
@@ -141,16 +140,16 @@ TEST(WaveDecoder, AFileCutShortOfItsDeclaredFramesIsRefusedInEveryFormat) {
     SCOPED_TRACE(c.name);
     const auto whole = folder.Path() / "whole.wav";
     WriteSecond(whole, c.format);
-    const DecodeResult played = DecodeWaveFile(whole.string());
-    ASSERT_TRUE(played.wave) << played.error;
-    EXPECT_GE(played.wave->Frames(), 8000u);
+    const Result<DecodedWave> played = DecodeWaveFile(whole.string());
+    ASSERT_TRUE(played) << played.reason();
+    EXPECT_GE(played->Frames(), 8000u);
 
     const auto bytes = ReadBytes(whole);
     const auto cut = folder.Path() / "cut.wav";
     WriteBytes(cut, std::vector<char>(bytes.begin(), bytes.begin() + std::ssize(bytes) * 3 / 4));
-    const DecodeResult refused = DecodeWaveFile(cut.string());
-    EXPECT_FALSE(refused.wave);
-    EXPECT_EQ(refused.error, "truncated");
+    const Result<DecodedWave> refused = DecodeWaveFile(cut.string());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.reason(), "truncated");
   }
 }
 
@@ -172,9 +171,9 @@ TEST(WaveDecoder, AFileWrittenAsAStreamPlaysToItsEnd) {
     if (c.dataUnknown) std::fill_n(bytes.begin() + 40, 4, '\xff');
     const auto stream = folder.Path() / "stream.wav";
     WriteBytes(stream, bytes);
-    const DecodeResult result = DecodeWaveFile(stream.string());
-    ASSERT_TRUE(result.wave) << result.error;
-    EXPECT_EQ(result.wave->Frames(), 2205u);
+    const Result<DecodedWave> result = DecodeWaveFile(stream.string());
+    ASSERT_TRUE(result) << result.reason();
+    EXPECT_EQ(result->Frames(), 2205u);
   }
 }
 
@@ -192,9 +191,9 @@ TEST(WaveDecoder, OffsetsCountInTheFilesOwnFrames) {
     SCOPED_TRACE(c.format);
     const auto path = folder.Path() / "tone.wav";
     WriteSecond(path, SF_FORMAT_WAV | c.format, c.channels);
-    const DecodeResult result = DecodeWaveFile(path.string());
-    ASSERT_TRUE(result.wave) << result.error;
-    const FileFrames& file = result.wave->file;
+    const Result<DecodedWave> result = DecodeWaveFile(path.string());
+    ASSERT_TRUE(result) << result.reason();
+    const FileFrames& file = result->file;
     EXPECT_EQ(file.frames, 8000u);
     EXPECT_EQ(file.bytes, 8000 * c.frameBytes);
     EXPECT_EQ(file.FrameAt(1200 * c.frameBytes + c.frameBytes - 1), 1200u);
@@ -214,9 +213,9 @@ TEST(WaveDecoder, ReadsAFileWhosePathIsLongerThanLibsndfileTakes) {
   testing::WriteTone(folder.Path() / "tone.wav", {.seconds = 0.1});  // the writer has the limit
   std::filesystem::rename(folder.Path() / "tone.wav", path);
   ASSERT_GE(path.string().size(), 1024u);
-  const DecodeResult result = DecodeWaveFile(path.string());
-  ASSERT_TRUE(result.wave) << result.error;
-  EXPECT_EQ(result.wave->Frames(), 2205u);
+  const Result<DecodedWave> result = DecodeWaveFile(path.string());
+  ASSERT_TRUE(result) << result.reason();
+  EXPECT_EQ(result->Frames(), 2205u);
 }
 
 TEST(WaveDecoder, AFileThatWouldPassTheBudgetIsRefusedUntilHeldSamplesGo) {
@@ -224,15 +223,15 @@ TEST(WaveDecoder, AFileThatWouldPassTheBudgetIsRefusedUntilHeldSamplesGo) {
   const auto path = folder.Path() / "tone.wav";
   testing::WriteTone(path, {.seconds = 0.1});  // 4410 bytes of samples
   SampleBudget budget(10000);
-  std::optional<DecodedWave> first = DecodeWaveFile(path.string(), &budget).wave;
-  std::optional<DecodedWave> second = DecodeWaveFile(path.string(), &budget).wave;
-  ASSERT_TRUE(first && second);
+  std::optional<Result<DecodedWave>> first = DecodeWaveFile(path.string(), &budget);
+  std::optional<Result<DecodedWave>> second = DecodeWaveFile(path.string(), &budget);
+  ASSERT_TRUE(*first && *second);
   EXPECT_EQ(budget.HeldBytes(), 8820u);
-  const DecodeResult third = DecodeWaveFile(path.string(), &budget);
-  EXPECT_FALSE(third.wave);
-  EXPECT_TRUE(third.overBudget);
+  const Result<DecodedWave> third = DecodeWaveFile(path.string(), &budget);
+  ASSERT_FALSE(third);
+  EXPECT_EQ(third.reason(), "past the budget for decoded samples");
   first.reset();
-  EXPECT_TRUE(DecodeWaveFile(path.string(), &budget).wave);
+  EXPECT_TRUE(DecodeWaveFile(path.string(), &budget));
   second.reset();
   EXPECT_EQ(budget.HeldBytes(), 0u);
 }

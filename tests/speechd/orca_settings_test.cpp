@@ -104,7 +104,7 @@ TEST(OrcaSettings, TextThatIsNotOrcasSettingsGivesNothing) {
     EXPECT_FALSE(OrcaVoiceSettings(text, "en_US.UTF-8").has_value()) << text;
 }
 
-TEST(OrcaSettings, AFileThatCannotBeUsedIsTheDaemonsDefaultsAndSaysWhy) {
+TEST(OrcaSettings, AFileThatCannotBeUsedSaysWhy) {
   testing::TempFolder folder;
   const std::filesystem::path good = folder.Path() / "good.conf";
   const std::filesystem::path damaged = folder.Path() / "damaged.conf";
@@ -125,9 +125,9 @@ TEST(OrcaSettings, AFileThatCannotBeUsedIsTheDaemonsDefaultsAndSaysWhy) {
       {folder.Path(), true, {}},
   };
   for (const auto& c : cases) {
-    std::string problem = "stale";
-    EXPECT_EQ(ReadOrcaVoiceSettings(c.file, "en_US.UTF-8", problem), c.expected) << c.file;
-    EXPECT_EQ(!problem.empty(), c.problem) << c.file << ": " << problem;
+    const Result<VoiceSettings> read = ReadOrcaVoiceSettings(c.file, "en_US.UTF-8");
+    EXPECT_EQ(!read, c.problem) << c.file;
+    EXPECT_EQ(read.value_or(VoiceSettings{}), c.expected) << c.file;
   }
 }
 

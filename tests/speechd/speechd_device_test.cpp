@@ -61,10 +61,9 @@ class SpokenWorld : public testing::SimulatedWorld, private WindowEvents {
     platform.SetIdleLimit(1e9);
     platform.OnPump([](int) { std::this_thread::sleep_for(std::chrono::microseconds(500)); });
     daemon.Use();
-    std::string error;
-    auto voice = SpeechdVoice::Open(options, error);
-    EXPECT_TRUE(voice) << error;
-    spoken = std::make_unique<SpeechdDevice>(device, std::move(voice));
+    Result<std::unique_ptr<SpeechdVoice>> voice = SpeechdVoice::Open(options);
+    EXPECT_TRUE(voice) << voice.reason();
+    spoken = std::make_unique<SpeechdDevice>(device, voice ? std::move(voice).value() : nullptr);
     form1 = std::make_unique<Form1>(platform, *spoken, globals);
     globals.AppPath = folder.AppPath();
     Listen(*form1);

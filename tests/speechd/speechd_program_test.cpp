@@ -94,6 +94,17 @@ void WaitUntilQuiet(const SpeechdDaemon& daemon) {
   }
 }
 
+// How many of `texts`, from the first, were begun in that order from message `from` on; others
+// may come between them.
+std::size_t FoundInOrder(const std::vector<SpeechdDaemon::Said>& said, std::size_t from,
+                         const std::vector<std::string>& texts) {
+  std::size_t found = 0;
+  for (std::size_t at = from; at < said.size() && found < texts.size(); ++at) {
+    if (said[at].text == texts[found]) ++found;
+  }
+  return found;
+}
+
 class SpeechdProgram : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -149,45 +160,59 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
   SpeechdDaemon daemon;
   ASSERT_TRUE(daemon.Ok()) << daemon.Errors();
   ASSERT_FALSE(display.Name().empty());
-  auto game = StartGame({{"SPEECHD_ADDRESS", daemon.Address()}});
+  auto game = StartGame({{"SPEECHD_ADDRESS", daemon.Address()}, {KeyTraceVariable, KeyTraceValue}});
   ASSERT_TRUE(FocusGame()) << ReadText(folder.Path() / "game.err");
+  KeyTraceReader trace(folder.Path() / "game.err");
 
-  // Each key, once the game has been silent a moment, after the title has been spoken; a key
-  // marked ! is answered by speech first (a reveal answers with an effect before its words). A row
-  // ends with what the daemon must have been asked to say by then. Cells are announced by effects,
-  // which still play from their files.
+  // Each key once the game listens for it, and the next once it has taken it and the daemon has
+  // begun the words of its row: the menu listens while it speaks, and a key typed before an
+  // answer is begun would cancel it unheard. A key marked ! is answered by speech first (a
+  // reveal answers with an effect before its words). Cells are announced by effects, which still
+  // play from their files.
   const struct {
-    const char* keys;
+    const char* key;
     std::vector<std::string> spoken;
   } rows[] = {
       {"", {"Orlo Tripfield. A mine field you play by ear.", "Small board, 8 by 8, 10 mines."}},
-      {"Down! Up!", {"Medium board, 11 by 15, 27 mines.", "Small board, 8 by 8, 10 mines."}},
+      {"Down!", {"Medium board, 11 by 15, 27 mines."}},
+      {"Up!", {"Small board, 8 by 8, 10 mines."}},
       {"Return!", {"New game. Good luck!"}},
       {"F11", {}},  // the saved game: mines down the first column
       {"F1!", {"flags placed, mines:", "time:"}},
-      {"Return Left", {"2"}},
+      {"Return", {"2"}},
+      {"Left", {}},
       {"Return",
        {"Sorry, you stepped on a mine.",
         "Look over the board with the arrow keys. Press Enter for the menu."}},
-      {"Down Return!", {"Small board, 8 by 8, 10 mines."}},
-      {"Down! Down! Down! Down! Return!", {"Exit.", "Goodbye."}},
+      {"Down", {}},
+      {"Return!", {"Small board, 8 by 8, 10 mines."}},
+      {"Down!", {"Medium board, 11 by 15, 27 mines."}},
+      {"Down!", {"Large board, 11 by 39, 80 mines."}},
+      {"Down!", {"Sound legend."}},
+      {"Down!", {"Exit."}},
+      {"Return!", {"Goodbye."}},
   };
   std::vector<std::int64_t> spokenKeys;  // when each key marked ! was pressed
   std::vector<std::string> expected;
   for (const auto& row : rows) {
-    std::istringstream keys(row.keys);
-    for (std::string key; keys >> key;) {
+    const std::size_t mark = daemon.Spoken().size();
+    std::string key = row.key;
+    if (!key.empty()) {
       const bool speaks = key.back() == '!';
       if (speaks) key.pop_back();
-      WaitUntilQuiet(daemon);
+      ASSERT_TRUE(trace.WaitUntilListening(30)) << key;
       if (speaks) spokenKeys.push_back(RealtimeNs());
       ASSERT_TRUE(RunCommand(Xdotool("key --delay 0 " + key))) << key;
+      ASSERT_TRUE(trace.Typed(20)) << key;
     }
-    for (const std::string& text : row.spoken)
-      expected.push_back(text);
-    if (!row.spoken.empty()) {
-      EXPECT_TRUE(daemon.WaitForLast(row.spoken.back(), 15)) << row.spoken.back();
+    expected.insert(expected.end(), row.spoken.begin(), row.spoken.end());
+    const auto end = Clock::now() + std::chrono::seconds(15);
+    while (FoundInOrder(daemon.Spoken(), mark, row.spoken) < row.spoken.size() &&
+           Clock::now() < end) {
+      std::this_thread::sleep_for(milliseconds(5));
     }
+    ASSERT_EQ(FoundInOrder(daemon.Spoken(), mark, row.spoken), row.spoken.size())
+        << "after " << key << ", not begun in order: " << ::testing::PrintToString(row.spoken);
   }
   const std::optional<int> status = game->WaitFor(milliseconds(15000));
   ASSERT_TRUE(status) << "the game did not end";
@@ -196,18 +221,14 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
   // Only the texts the game speaks: some are said between those listed (time and numbers of
   // the report, the board's cells), so the listed ones are looked for in order.
   const std::vector<SpeechdDaemon::Said> said = daemon.Spoken();
-  std::size_t at = 0;
-  for (const std::string& text : expected) {
-    while (at < said.size() && said[at].text != text)
-      ++at;
-    EXPECT_LT(at, said.size()) << "not spoken in order: " << text;
-    if (at < said.size()) ++at;
-  }
+  const std::size_t found = FoundInOrder(said, 0, expected);
+  EXPECT_EQ(found, expected.size())
+      << "not spoken in order: " << (found < expected.size() ? expected[found] : "");
   std::string all;
   for (const auto& s : said)
     all += s.text + "\n";
   std::printf("spoken by the daemon:\n%s", all.c_str());
-  EXPECT_EQ(ReadText(folder.Path() / "game.err"), "") << all;
+  EXPECT_EQ(WithoutKeyTrace(ReadText(folder.Path() / "game.err")), "") << all;
 
   // Key to the start of speech: xdotool's key sent -> the output module starting the first
   // message after it (its own clock, as it is handed the text). Printed, never judged.

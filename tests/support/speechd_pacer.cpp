@@ -74,17 +74,16 @@ SpeechdPacer::SpeechdPacer(VirtualClock& clock, SimulatedDevice& device, Recorde
     ADD_FAILURE() << "speech-dispatcher did not start: " << daemon.Errors();
     return;
   }
-  std::string error;
   // A loaded machine may keep the daemon's answers longer than a player's would take.
   SpeechdVoice::Options options;
   options.timing.connect = std::chrono::seconds(10);
   options.timing.reply = std::chrono::seconds(10);
-  auto voice = SpeechdVoice::Open(options, error);
+  Result<std::unique_ptr<SpeechdVoice>> voice = SpeechdVoice::Open(options);
   if (!voice) {
-    ADD_FAILURE() << "speech-dispatcher cannot be reached: " << error;
+    ADD_FAILURE() << "speech-dispatcher cannot be reached: " << voice.reason();
     return;
   }
-  speechd_ = std::make_unique<SpeechdDevice>(device_, std::move(voice));
+  speechd_ = std::make_unique<SpeechdDevice>(device_, std::move(voice).value());
   ForwardTo(*speechd_);
   // The messages of the process's earlier worlds are theirs.
   Look();

@@ -81,8 +81,8 @@ int Restore(const fs::path& folder, const fs::path& out, bool force) {
               << " not written: " << (out / file.existing).string()
               << " is already there (--force writes it)\n";
   }
-  if (!result.Ok()) {
-    std::cerr << "tripfield-encode: " << result.error << "\n";
+  if (!result.outcome) {
+    std::cerr << "tripfield-encode: " << result.outcome.reason() << "\n";
     return ExitFailed;
   }
   return result.kept.empty() ? ExitOk : ExitFailed;
