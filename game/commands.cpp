@@ -66,6 +66,9 @@ Game::After Game::Command(std::int16_t key) {
     case PlayCommand::LookAtNeighbour:
       LookAtNeighbour(key);
       break;
+    case PlayCommand::Hint:
+      Hint();
+      break;
     default:  // the moves, taken before any command, and keys that do nothing here
       break;
   }

@@ -80,6 +80,7 @@ class Game {
   void LookAtNeighbour(std::int16_t key);
   void ReportCursorCell();
   void CountNeighbours();
+  void Hint();
   void SaveGame();
   After LoadGame();
   SaveFolders SavePlaces();

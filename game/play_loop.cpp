@@ -40,6 +40,7 @@ float Game::ElapsedSince(float start) {
 
 Game::Stage Game::NewGame() {
   state.GameOver = false;
+  state.PlayedWithHints = false;
   state.StartTime = platform_.Timer();
   NewBoard(state.model, [this] { return Rnd(); });
   state.FirstReveal = true;
