@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
   const tripfield::SayText say = [](const std::string&) {};
 #endif
   tripfield::Program program(*platform, device);
+  if (parsed.options->noGuess) program.game.state.NoGuessBoards = true;
   platform->SetUnreadableBoxHook(tripfield::BoxVoice(program.form1, say));
   return program.Main();
 }
