@@ -154,6 +154,15 @@ bool ClearedByLogic(const BoardModel& model, int row, int col, StuckCells* stuck
 
 FairBoardReport LayFairBoard(BoardModel& model, int row, int col, const RandomDraw& random) {
   FairBoardReport report;
+  int startCells = 0;
+  for (int r = row - 1; r <= row + 1; ++r)
+    for (int c = col - 1; c <= col + 1; ++c)
+      startCells += model.InField(r, c);
+  // A field too full to keep the start free (none the menu offers) keeps the usual protection.
+  if (model.size.Mines > model.size.Rows * model.size.Cols - startCells) {
+    MoveMineAwayFromFirstReveal(model, row, col, random);
+    return report;
+  }
   StuckCells stuck;
   for (report.rounds = 1; report.rounds <= MaxRounds; ++report.rounds) {
     if (report.rounds % RoundsPerBoard == 1) {

@@ -59,39 +59,56 @@ void BM_LayFairBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_LayFairBoard)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A fair large board half played: the safe cells logic proves, revealed in waves until about
-// half the field is open.
-BoardModel HalfPlayed() {
+int Unrevealed(const BoardModel& model) {
+  int unrevealed = 0;
+  for (int r = 1; r <= model.size.Rows; ++r)
+    for (int c = 1; c <= model.size.Cols; ++c)
+      unrevealed += model.Cell(r, c) == CellUnknown;
+  return unrevealed;
+}
+
+// A large board played from (6, 20) by revealing what logic proves safe, in waves, until about
+// half the field is open (`fair`) or, on a board laid at random, until logic stops and only a
+// guess is left.
+BoardModel Played(bool fair, std::uint32_t seed) {
   RandomGenerator random;
-  random.Seed(7);
+  random.Seed(seed);
   BoardModel model;
   model.size = {11, 39, 80, 80};
   NewBoard(model, [&] { return random.Next(); });
-  LayFairBoard(model, 6, 20, [&] { return random.Next(); });
+  if (fair) {
+    LayFairBoard(model, 6, 20, [&] { return random.Next(); });
+  } else {
+    for (int r = 5; r <= 7; ++r)
+      for (int c = 19; c <= 21; ++c)
+        model.SetMine(r, c, false);
+  }
   RevealFrom(model, 6, 20);
-  for (int wave = 0; wave < 100; ++wave) {
-    int unrevealed = 0;
-    for (int r = 1; r <= 11; ++r)
-      for (int c = 1; c <= 39; ++c)
-        unrevealed += model.Cell(r, c) == CellUnknown;
-    if (unrevealed < 429 / 2) break;
-    const Deductions found = Solve(model.Board, model.size, SolveDepth::FirstSafeCells);
-    for (const Proof& p : found.proved) {
-      if (!p.mine && model.Cell(p.cell.Row, p.cell.Col) == CellUnknown)
-        RevealFrom(model, p.cell.Row, p.cell.Col);
+  while (!fair || Unrevealed(model) > 429 / 2) {
+    bool progress = false;
+    for (const Proof& p : Solve(model.Board, model.size, SolveDepth::FirstSafeCells).proved) {
+      if (p.mine || model.Cell(p.cell.Row, p.cell.Col) != CellUnknown) continue;
+      RevealFrom(model, p.cell.Row, p.cell.Col);
+      progress = true;
     }
+    if (!progress) break;
   }
   return model;
 }
 
-void BM_HintOnTheLargestFieldMidGame(benchmark::State& state) {
-  const BoardModel model = HalfPlayed();
+void BM_HintOnTheLargestField(benchmark::State& state) {
+  const bool fair = state.range(0) == 1;
+  const BoardModel model = Played(fair, fair ? 7 : 3);
+  HintAnswer answer;
   for (auto _ : state) {
-    HintAnswer answer = ChooseHint(model, {1, 1});
+    answer = ChooseHint(model, {1, 1});
     benchmark::DoNotOptimize(answer);
   }
+  state.SetLabel(fair ? "fair board, half open" : "random board where logic stops: a mine to name");
+  state.counters["unrevealed"] = Unrevealed(model);
+  state.counters["guess"] = answer.kind == HintAnswer::Kind::Guess;
 }
-BENCHMARK(BM_HintOnTheLargestFieldMidGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HintOnTheLargestField)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tripfield
