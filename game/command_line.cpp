@@ -18,6 +18,9 @@ ParsedGameOptions ParseGameOptions(std::span<const std::string_view> args) {
     if (arg == "-h" || arg == "--help" || arg == "--version") {
       if (inlineValue) return {std::nullopt, std::string(arg) + " takes no value"};
       (arg == "--version" ? options.version : options.help) = true;
+    } else if (arg == "--no-guess") {
+      if (inlineValue) return {std::nullopt, "--no-guess takes no value"};
+      options.noGuess = true;
     } else if (arg == "--speech" || arg == "--audio") {
       std::string_view value;
       if (inlineValue) {
@@ -62,6 +65,8 @@ F12 saves, F11 loads, Q goes back to the menu. Every key is in tripfield(6).
                      or dispatcher (speech-dispatcher, the screen reader's voice)
       --audio NAME   the sound device: )" +
          std::string(audioNames) + R"(
+      --no-guess     boards that logic alone clears, never forcing a guess (G in the
+                     main menu turns it on or off)
   -h, --help         show this help
       --version      show the version
 

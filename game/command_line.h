@@ -13,6 +13,7 @@ enum class SpeechSource { Recordings, Dispatcher };
 struct GameOptions {
   std::optional<SpeechSource> speech;  // none given: the launcher's choice holds
   std::optional<std::string> audio;    // the sound back end's name; none given: the default
+  bool noGuess = false;                // boards that logic alone clears, from the start of the run
   bool help = false;
   bool version = false;
 };

@@ -75,6 +75,9 @@ Game::After Game::Command(std::int16_t key) {
     case PlayCommand::Help:
       speaker_.SayHelp(PlayHelpSounds);
       return After::NextKey;
+    case PlayCommand::Hint:
+      Hint();
+      break;
     default:  // the moves, taken before any command, and keys that do nothing here
       break;
   }

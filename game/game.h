@@ -32,8 +32,9 @@ struct GameState {
   std::int16_t MenuItem = 0;
   // The player's additions; each stays at its value here until the player turns it on.
   SpeechRate Rate = SpeechRate::Normal;
-  bool NoGuessBoards = false;    // mines laid so that logic alone clears the board
-  bool PlayedWithHints = false;  // this game asked for a hint; its time is kept apart
+  bool NoGuessBoards = false;     // mines laid so that logic alone clears the board
+  bool FairBoardPending = false;  // this new game's mines are laid again at its first Enter
+  bool PlayedWithHints = false;   // this game asked for a hint; its time is kept apart
 };
 
 // The stages of play after start-up: intro, main menu, new game, the play loop with its review,
@@ -80,6 +81,8 @@ class Game {
   void LookAtNeighbour(std::int16_t key);
   void ReportCursorCell();
   void CountNeighbours();
+  void Hint();
+  void SwitchNoGuessBoards();
   void SaveGame();
   After LoadGame();
   SaveFolders SavePlaces();

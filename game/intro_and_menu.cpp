@@ -3,6 +3,7 @@
 
 #include "game/failure.h"
 #include "game/game.h"
+#include "game/menu_keys.h"
 #include "sound/device/ds_flags.h"
 #include "speech/list_keys.h"
 #include "speech/sound_files.h"
@@ -82,6 +83,12 @@ Game::Stage Game::MainMenu() {
     form1_.DeleteSound(state.SpeechSlot);
     state.SpeechSlot = Play(MenuItemSounds[static_cast<std::size_t>(state.MenuItem - 1)]);
   }
+}
+
+void Game::SwitchNoGuessBoards() {
+  state.NoGuessBoards = !state.NoGuessBoards;
+  PlayAndWait(state.NoGuessBoards ? NoGuessOnSound : NoGuessOffSound);
+  // KeepSettings() once the settings file lands
 }
 
 void Game::Exit() {

@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
         [&voice](tripfield::SpeechRate rate) { voice->Voice().SetFaster(static_cast<int>(rate)); });
   }
 #endif
+  if (parsed.options->noGuess) program.game.state.NoGuessBoards = true;
   platform->SetUnreadableBoxHook(tripfield::BoxVoice(program.form1, say));
   return program.Main();
 }

@@ -8,7 +8,7 @@
 namespace tripfield {
 
 // The main menu's keys beside those that step through it (speech/list_keys.h).
-enum class MenuCommand { None, SpeechSlower, SpeechFaster, Help };
+enum class MenuCommand { None, SpeechSlower, SpeechFaster, Help, SwitchNoGuessBoards };
 
 struct MenuKey {
   std::int16_t key;
@@ -19,6 +19,7 @@ inline constexpr std::array MenuKeys{
     MenuKey{vk::Function(6), MenuCommand::SpeechSlower},
     MenuKey{vk::Function(7), MenuCommand::SpeechFaster},
     MenuKey{vk::Slash, MenuCommand::Help},
+    MenuKey{vk::Letter('G'), MenuCommand::SwitchNoGuessBoards},
 };
 
 constexpr MenuCommand MenuCommandOf(std::int16_t key) {

@@ -41,6 +41,7 @@ enum class PlayCommand {
   SpeechSlower,
   SpeechFaster,
   Help,
+  Hint,
 };
 
 struct PlayKey {
@@ -85,6 +86,7 @@ inline constexpr std::array PlayKeys{
     PlayKey{vk::Function(7), PlayCommand::SpeechFaster},
     // "?" is slash with Shift on the US layout: both say the keys.
     PlayKey{vk::Slash, PlayCommand::Help},
+    PlayKey{vk::Letter('H'), PlayCommand::Hint},
     // The neighbours, laid out as the keypad: the number row and the keypad's digits alike.
     PlayKey{vk::Digit(1), PlayCommand::LookAtNeighbour},
     PlayKey{vk::Digit(2), PlayCommand::LookAtNeighbour},

@@ -1,4 +1,5 @@
 #include "game/failure.h"
+#include "game/fair_board.h"
 #include "game/game.h"
 #include "platform/key_codes.h"
 #include "speech/sound_files.h"
@@ -40,9 +41,11 @@ float Game::ElapsedSince(float start) {
 
 Game::Stage Game::NewGame() {
   state.GameOver = false;
+  state.PlayedWithHints = false;
   state.StartTime = platform_.Timer();
   NewBoard(state.model, [this] { return Rnd(); });
   state.FirstReveal = true;
+  state.FairBoardPending = state.NoGuessBoards;
   state.CursorRow = 1;
   state.CursorCol = 1;
   state.AnnounceRow = 1;
@@ -90,8 +93,13 @@ Game::After Game::Reveal() {
   const std::int16_t col = state.CursorCol;
   if (state.FirstReveal) {
     state.FirstReveal = false;
-    MoveMineAwayFromFirstReveal(model, row, col, [this] { return Rnd(); });
+    if (state.FairBoardPending) {
+      LayFairBoard(model, row, col, [this] { return Rnd(); });
+    } else {
+      MoveMineAwayFromFirstReveal(model, row, col, [this] { return Rnd(); });
+    }
   }
+  state.FairBoardPending = false;
   const std::int16_t code = model.Cell(row, col);
   if (code == CellUnknown) {
     if (model.Mine(row, col)) {

@@ -39,6 +39,9 @@ bool Game::MenuKey(std::int16_t key) {
     case MenuCommand::Help:
       speaker_.SayHelp(MenuHelpSounds);
       return false;
+    case MenuCommand::SwitchNoGuessBoards:
+      SwitchNoGuessBoards();
+      return false;
     case MenuCommand::None:
       break;
   }

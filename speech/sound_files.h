@@ -39,6 +39,20 @@ inline constexpr std::string_view NoSound = "wno.wav";
 // The switch of the spatial cues.
 inline constexpr std::string_view SpatialOnSound = "wspatialon.wav";
 inline constexpr std::string_view SpatialOffSound = "wspatialoff.wav";
+// The switch of boards that logic alone clears, in the main menu.
+inline constexpr std::string_view NoGuessOnSound = "wnoguesson.wav";
+inline constexpr std::string_view NoGuessOffSound = "wnoguessoff.wav";
+// The hint: "Safe:" or "Mine:", column 4, row 7, "Because of" column 3, row 6 "and" "the mine
+// count"; or "No cell can be proved." "Best guess:" column 9, row 2, 20 "percent".
+inline constexpr std::string_view HintSafeSound = "whintsafe.wav";
+inline constexpr std::string_view HintMineSound = "whintmine.wav";
+inline constexpr std::string_view ColumnSound = "wcolumn.wav";
+inline constexpr std::string_view RowSound = "wrow.wav";
+inline constexpr std::string_view BecauseOfSound = "wbecauseof.wav";
+inline constexpr std::string_view MineCountSound = "wminecount.wav";
+inline constexpr std::string_view NoProofSound = "wnoproof.wav";
+inline constexpr std::string_view BestGuessSound = "wbestguess.wav";
+inline constexpr std::string_view PercentSound = "wpercent.wav";
 
 // The speech speeds, each said at its own speed when the player steps to it; by SpeechRate.
 inline constexpr std::array<std::string_view, 3> SpeedSounds = {
@@ -101,7 +115,7 @@ constexpr bool SameSoundFileName(std::string_view a, std::string_view b) {
 
 namespace sound_files_detail {
 
-inline constexpr std::array<std::string_view, 38> SingleSounds = {SongSound,
+inline constexpr std::array<std::string_view, 49> SingleSounds = {SongSound,
                                                                   TitleSound,
                                                                   ErrorSound,
                                                                   ByeSound,
@@ -120,6 +134,17 @@ inline constexpr std::array<std::string_view, 38> SingleSounds = {SongSound,
                                                                   NoSound,
                                                                   SpatialOnSound,
                                                                   SpatialOffSound,
+                                                                  NoGuessOnSound,
+                                                                  NoGuessOffSound,
+                                                                  HintSafeSound,
+                                                                  HintMineSound,
+                                                                  ColumnSound,
+                                                                  RowSound,
+                                                                  BecauseOfSound,
+                                                                  MineCountSound,
+                                                                  NoProofSound,
+                                                                  BestGuessSound,
+                                                                  PercentSound,
                                                                   WordEdgeSound,
                                                                   EdgeSound,
                                                                   WordClearedSound,

@@ -16,6 +16,7 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
     bool help;
     bool version;
     std::optional<std::string> audio = std::nullopt;
+    bool noGuess = false;
   } cases[] = {
       {{}, std::nullopt, false, false},
       {{"--speech", "dispatcher"}, SpeechSource::Dispatcher, false, false},
@@ -26,6 +27,7 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
       {{"--version"}, std::nullopt, false, true},
       {{"--audio", "openal"}, std::nullopt, false, false, "openal"},
       {{"--audio=x", "--audio", "y"}, std::nullopt, false, false, "y"},
+      {{"--no-guess"}, std::nullopt, false, false, std::nullopt, true},
   };
   for (const auto& c : cases) {
     const ParsedGameOptions parsed = ParseGameOptions(c.args);
@@ -34,6 +36,7 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(parsed.options->help, c.help);
     EXPECT_EQ(parsed.options->version, c.version);
     EXPECT_EQ(parsed.options->audio, c.audio);
+    EXPECT_EQ(parsed.options->noGuess, c.noGuess);
   }
 }
 
@@ -71,6 +74,7 @@ TEST(GameCommandLine, RefusesWhatItDoesNotKnow) {
       {{"--audio="}, "--audio takes the name of a sound device"},
       {{"--help=yes"}, "--help takes no value"},
       {{"--version=2"}, "--version takes no value"},
+      {{"--no-guess=yes"}, "--no-guess takes no value"},
       {{"--fullscreen"}, "unknown option --fullscreen"},
       {{"-v"}, "unknown option -v"},
       {{"savegame.dat"}, "unexpected argument savegame.dat"},

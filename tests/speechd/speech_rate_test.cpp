@@ -53,10 +53,9 @@ TEST(DispatcherSpeed, F7AndF6StepTheDaemonsRateUpFromThePlayersOwnAndNotTheRecor
   options.settings.rate = 50;  // the player's own, from their screen reader
   options.timing.connect = std::chrono::seconds(10);
   options.timing.reply = std::chrono::seconds(10);
-  std::string error;
-  auto voice = SpeechdVoice::Open(options, error);
-  ASSERT_TRUE(voice) << error;
-  SpeechdDevice device(world.device, std::move(voice));
+  Result<std::unique_ptr<SpeechdVoice>> voice = SpeechdVoice::Open(options);
+  ASSERT_TRUE(voice) << voice.reason();
+  SpeechdDevice device(world.device, std::move(*voice));
   Program program(world.platform, device);
   world.Listen(program.form1);
   // As the game's start-up wires it.
