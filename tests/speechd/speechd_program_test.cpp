@@ -160,17 +160,21 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
     const char* keys;
     std::vector<std::string> spoken;
   } rows[] = {
-      {"", {"Orlo Tripfield. A mine field you play by ear.", "Small board, 8 by 8, 10 mines."}},
-      {"Down! Up!", {"Medium board, 11 by 15, 27 mines.", "Small board, 8 by 8, 10 mines."}},
+      {"",
+       {"Orlo Tripfield. A mine field you play by ear.",
+        "Small board, eight by eight, with ten mines."}},
+      {"Down! Up!",
+       {"Medium board, eleven by fifteen, with twenty seven mines.",
+        "Small board, eight by eight, with ten mines."}},
       {"Return!", {"New game. Good luck!"}},
       {"F11", {}},  // the saved game: mines down the first column
       {"F1!", {"flags placed, mines:", "time:"}},
-      {"Return Left", {"2"}},
+      {"Return Left", {"two"}},
       {"Return",
        {"Sorry, you stepped on a mine.",
         "Look over the board with the arrow keys. Press Enter for the menu."}},
-      {"Down Return!", {"Small board, 8 by 8, 10 mines."}},
-      {"Down! Down! Down! Down! Return!", {"Exit.", "Goodbye."}},
+      {"Down Return!", {"Small board, eight by eight, with ten mines."}},
+      {"Down! Down! Down! Down! Return!", {"Exit the game.", "Goodbye!"}},
   };
   std::vector<std::int64_t> spokenKeys;  // when each key marked ! was pressed
   std::vector<std::string> expected;
@@ -336,11 +340,11 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
     ASSERT_TRUE(RunCommand(Xdotool("key --delay 0 " + name))) << name;
   };
 
-  ASSERT_TRUE(daemon.WaitForLast("Small board, 8 by 8, 10 mines.", 20));
+  ASSERT_TRUE(daemon.WaitForLast("Small board, eight by eight, with ten mines.", 20));
   WaitUntilQuiet(daemon);
   const std::vector<std::string> intro = daemon.Received();
   EXPECT_THAT(intro, ::testing::ElementsAre("SPEAK Orlo Tripfield. A mine field you play by ear.",
-                                            "SPEAK Small board, 8 by 8, 10 mines."));
+                                            "SPEAK Small board, eight by eight, with ten mines."));
 
   key("Return");
   // A game 42 s old when the report is heard, some 1.5 s after it is loaded; the report takes
@@ -354,7 +358,7 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
   WaitUntilQuiet(daemon);
   const std::vector<std::string> report = since(mark);
   EXPECT_THAT(report, ::testing::ElementsAre(
-                          "SPEAK zero", "SPEAK flags placed, mines:", "SPEAK 8",
+                          "SPEAK zero", "SPEAK flags placed, mines:", "SPEAK eight",
                           "SPEAK time:", ::testing::MatchesRegex("SPEAK zero minutes .+ seconds")));
 
   // Alt while the report's first word is held by the daemon.
