@@ -7,6 +7,7 @@
 #include "speech/sound_files.h"
 #include "tools/soundpack/effects.h"
 #include "tools/soundpack/levels.h"
+#include "tools/soundpack/limiter.h"
 #include "tools/soundpack/music.h"
 #include "tools/soundpack/pack_texts_record.h"
 #include "tools/soundpack/wave_file.h"
@@ -137,8 +138,17 @@ PackReport BuildPack(const PackRequest& request) {
       report.errors.push_back(made.error);
       continue;
     }
-    Normalise(made.samples,
-              KindOf(name) == RecordingKind::Music ? MusicLoudnessLufs : PackLoudnessLufs);
+    switch (KindOf(name)) {
+      case RecordingKind::Speech:
+        NormaliseSpeech(made.samples, PackLoudnessLufs);
+        break;
+      case RecordingKind::Effect:
+        Normalise(made.samples, PackLoudnessLufs);
+        break;
+      case RecordingKind::Music:
+        Normalise(made.samples, MusicLoudnessLufs);
+        break;
+    }
     std::string error = RemoveOtherSpellings(request.folder, name);
     if (error.empty()) error = WriteWave(request.folder / name, made.samples);
     if (error.empty()) {
