@@ -146,6 +146,17 @@ TEST_F(SoundPackTest, NothingClipsAndAllShareOneLoudness) {
   }
 }
 
+TEST_F(SoundPackTest, EveryWordStandsWellOverTheMusic) {
+  // The game's loudest music is at the title, 10 dB under its file; the speech plays at full
+  // volume. Over music any louder than 18 dB under it, words are lost.
+  const double music = LoudnessLufs(Get(SongSound).samples) - 10.0;
+  for (const auto& [name, r] : *recordings_) {
+    if (KindOf(name) == RecordingKind::Speech) {
+      EXPECT_GE(LoudnessLufs(r.samples) - music, 18.0) << name;
+    }
+  }
+}
+
 TEST_F(SoundPackTest, ARecordingMadeAloneIsTheSameFileAsInTheWholePack) {
   TempFolder alone;
   const std::vector<std::string> names = {"wunknown.wav", "17nm.wav", "WBye.wav", "bomb.wav"};

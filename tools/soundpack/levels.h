@@ -22,8 +22,14 @@ double TruePeakDb(const Samples& samples);  // between the samples too, as a pla
 void TrimSilence(Samples& samples);
 
 inline constexpr double PackLoudnessLufs = -20.0;
-// The music stays at the level the game's mix was set for: it plays it 10 and 18 dB under.
-inline constexpr double MusicLoudnessLufs = -21.0;
+// The game plays the speech at full volume and the music under it: 10 dB down at the title, 18 dB
+// down in the menu, in play and in the legend. Every word must stand at least 18 dB over the
+// music wherever it plays, with a decibel to spare: so the music is made at -29 LUFS, 19 dB under
+// the speech at the title and 27 dB under everywhere else.
+inline constexpr double LoudestMusicVolumeDb = -10.0;
+inline constexpr double SpeechOverMusicDb = 19.0;
+inline constexpr double MusicLoudnessLufs =
+    PackLoudnessLufs - SpeechOverMusicDb - LoudestMusicVolumeDb;
 inline constexpr double PackCeilingDb = -1.0;
 // One gain for the whole sound: to the loudness asked, but its true peak never past the ceiling.
 // For the effects and the music, whose attacks a limiter would blunt; speech is limited instead
