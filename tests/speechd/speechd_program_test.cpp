@@ -174,7 +174,7 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
        {"Sorry, you stepped on a mine.",
         "Look over the board with the arrow keys. Press Enter for the menu."}},
       {"Down Return!", {"Small board, eight by eight, with ten mines."}},
-      {"Down! Down! Down! Down! Return!", {"Exit the game.", "Goodbye!"}},
+      {"Down! Down! Down! Down! Return!", {"Exit the game.", "Goodbye."}},
   };
   std::vector<std::int64_t> spokenKeys;  // when each key marked ! was pressed
   std::vector<std::string> expected;
