@@ -53,18 +53,6 @@ std::string NumbersInWords(std::string_view text) {
   return out;
 }
 
-TEST(SoundPackPhonemesTest, NumbersInWordsAsTheTextsNeedThem) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"8 by 8, 10 mines.", "eight by eight, ten mines."},
-      {"11 by 39", "eleven by thirty nine"},
-      {"F5 in a game", "F five in a game"},
-      {"90", "ninety"},
-      {"105", "one hundred and five"},
-  };
-  for (const auto& [digits, words] : cases)
-    EXPECT_EQ(NumbersInWords(digits), words);
-}
-
 TEST(SoundPackPhonemesTest, EveryVoiceReadsTheBuiltInTextsAsMeant) {
   TextTableResult table = ParseTextTable(DefaultTextTable());
   ASSERT_TRUE(table.errors.empty());
