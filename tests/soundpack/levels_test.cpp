@@ -46,19 +46,37 @@ TEST(SoundPackLevelsTest, TrimKeepsTheSoundWithAShortLeadAndTail) {
   EXPECT_NEAR(sound.back(), 0.0f, 1e-3f);
 }
 
-TEST(SoundPackLevelsTest, TrimNeverFadesTheWordItself) {
-  // A voice that stops in mid-sound: its loud part runs to the last sample of the buffer.
-  // Every sample of it stays as it was, and the fade comes after.
+TEST(SoundPackLevelsTest, TrimEndsAVoiceThatStopsInMidSoundWithAFade) {
+  // The tone stops at full level, at the buffer's end or before silence. Its last 40 ms fall
+  // steadily to nothing, everything before them stays as it was, and the tail is silence.
+  const std::size_t fade = PackSampleRate * 40 / 1000;
+  const std::size_t window = PackSampleRate * 5 / 1000;
   for (double seconds : {0.03, 0.3}) {
-    SCOPED_TRACE(seconds);
-    Samples word = Tone(440.0, seconds, 0.5);
-    Samples sound = Join(Silence(0.1), word, {});
-    TrimSilence(sound);
-    auto onset = std::find_if(sound.begin(), sound.end(), [](float s) { return s != 0.0f; });
-    auto wordStart = std::find_if(word.begin(), word.end(), [](float s) { return s != 0.0f; });
-    ASSERT_GE(sound.end() - onset, word.end() - wordStart);
-    EXPECT_TRUE(std::equal(wordStart, word.end(), onset)) << "the word's samples changed";
-    EXPECT_EQ(sound.back(), 0.0f);
+    for (double silenceAfter : {0.0, 0.2}) {
+      SCOPED_TRACE(::testing::Message() << seconds << " s, then " << silenceAfter << " s");
+      Samples word = Tone(440.0, seconds, 0.5);
+      Samples sound = Join(Silence(0.1), word, Silence(silenceAfter));
+      TrimSilence(sound);
+      auto onset = std::find_if(sound.begin(), sound.end(), [](float s) { return s != 0.0f; });
+      auto wordStart = std::find_if(word.begin(), word.end(), [](float s) { return s != 0.0f; });
+      const auto length = word.end() - wordStart;
+      ASSERT_EQ(sound.end() - onset, length + std::ptrdiff_t(fade)) << "a tail of 40 ms";
+      const auto faded = std::min<std::ptrdiff_t>(length, std::ptrdiff_t(fade));
+      EXPECT_TRUE(std::equal(wordStart, word.end() - faded, onset)) << "the word changed";
+      EXPECT_TRUE(std::all_of(onset + length, sound.end(), [](float s) { return s == 0.0f; }));
+      EXPECT_GT(test::EndingBelowPeakDb(sound, PackSampleRate), 40.0);
+      if (faded == std::ptrdiff_t(fade)) {
+        auto peakOf = [&](std::ptrdiff_t from) {
+          float peak = 0.0f;
+          for (auto it = from; it < from + std::ptrdiff_t(window); ++it)
+            peak = std::max(peak, std::fabs(onset[it]));
+          return peak;
+        };
+        for (std::ptrdiff_t at = length - faded + std::ptrdiff_t(window); at < length;
+             at += std::ptrdiff_t(window))
+          EXPECT_LT(peakOf(at), peakOf(at - std::ptrdiff_t(window))) << "at sample " << at;
+      }
+    }
   }
 }
 

@@ -147,6 +147,17 @@ TEST_F(SoundPackTest, NothingClipsAndAllShareOneLoudness) {
   }
 }
 
+TEST_F(SoundPackTest, EveryWordStandsWellOverTheMusic) {
+  // The game's loudest music is at the title, 10 dB under its file; the speech plays at full
+  // volume. Over music any louder than 18 dB under it, words are lost.
+  const double music = LoudnessLufs(Get(SongSound).samples) - 10.0;
+  for (const auto& [name, r] : *recordings_) {
+    if (KindOf(name) == RecordingKind::Speech) {
+      EXPECT_GE(LoudnessLufs(r.samples) - music, 18.0) << name;
+    }
+  }
+}
+
 TEST_F(SoundPackTest, ARecordingMadeAloneIsTheSameFileAsInTheWholePack) {
   TempFolder alone;
   const std::vector<std::string> names = {"wunknown.wav", "17nm.wav", "WBye.wav", "bomb.wav"};
@@ -174,6 +185,7 @@ TEST_F(SoundPackTest, SpeechIsShortAndTrimmed) {
     EXPECT_LT(seconds, 6.0);
     // At most the tail the trim keeps after the last sound.
     EXPECT_LT(seconds - test::ActiveSeconds(r.samples, 22050), 0.15);
+    EXPECT_GT(test::EndingBelowPeakDb(r.samples, 22050), 35.0) << "ends abruptly";
   }
 }
 
@@ -403,6 +415,27 @@ TEST(SoundPackProgramTest, EachEngineAndVoiceSpeaks) {
     for (std::size_t j = 0; j < made.size(); ++j)
       EXPECT_NE(facts.samples, made[j]) << "same as " << choices[j];
     made.push_back(std::move(facts.samples));
+  }
+}
+
+TEST(SoundPackProgramTest, EveryVoiceSpeaksAtOneLoudnessAndEndsEachWordWhole) {
+  // Voices whose peaks stand far above their loudness, and voices that stop in mid-sound.
+  const std::vector<std::string> choices = {"--voice de", "--engine espeak",
+                                            "--engine espeak --rate 250", "--voice kal16"};
+  TempFolder folder;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    SCOPED_TRACE(choices[i]);
+    fs::path out = folder.Path() / std::to_string(i);
+    RunResult run = RunGenerator(choices[i] + " -o " + Quoted(out));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const std::string& name : FilesIn(out)) {
+      if (KindOf(name) != RecordingKind::Speech) continue;
+      SCOPED_TRACE(name);
+      std::vector<float> samples = test::ToFloat(ReadWave(out / name).samples);
+      EXPECT_NEAR(LoudnessLufs(samples), PackLoudnessLufs, 0.2);
+      EXPECT_LE(TruePeakDb(samples), PackCeilingDb + 0.05);
+      EXPECT_GT(test::EndingBelowPeakDb(samples, 22050), 35.0) << "ends abruptly";
+    }
   }
 }
 

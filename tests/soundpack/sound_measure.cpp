@@ -75,6 +75,16 @@ double ActiveSeconds(const std::vector<float>& samples, int sampleRate) {
   return double(LastAbove(samples, threshold) - FirstAbove(samples, threshold) + 1) / sampleRate;
 }
 
+double EndingBelowPeakDb(const std::vector<float>& samples, int sampleRate) {
+  float peak = Peak(samples);
+  if (peak <= 0.0f) return 0.0;
+  std::size_t end = LastAbove(samples, BelowPeak(samples, 60.0)) + 1;
+  std::size_t from = end - std::min(end, static_cast<std::size_t>(sampleRate / 1000));
+  std::vector<float> last(samples.begin() + static_cast<std::ptrdiff_t>(from),
+                          samples.begin() + static_cast<std::ptrdiff_t>(end));
+  return 20.0 * std::log10(double(peak) / double(Peak(last)));
+}
+
 double DominantHz(const std::vector<float>& samples, int sampleRate) {
   std::size_t n = 1;
   while (n < samples.size())

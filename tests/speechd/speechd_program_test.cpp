@@ -173,23 +173,25 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
     const char* key;
     std::vector<std::string> spoken;
   } rows[] = {
-      {"", {"Orlo Tripfield. A mine field you play by ear.", "Small board, 8 by 8, 10 mines."}},
-      {"Down!", {"Medium board, 11 by 15, 27 mines."}},
-      {"Up!", {"Small board, 8 by 8, 10 mines."}},
+      {"",
+       {"Orlo Tripfield. A mine field you play by ear.",
+        "Small board, eight by eight, with ten mines."}},
+      {"Down!", {"Medium board, eleven by fifteen, with twenty seven mines."}},
+      {"Up!", {"Small board, eight by eight, with ten mines."}},
       {"Return!", {"New game. Good luck!"}},
       {"F11", {}},  // the saved game: mines down the first column
       {"F1!", {"flags placed, mines:", "time:"}},
-      {"Return", {"2"}},
+      {"Return", {"two"}},
       {"Left", {}},
       {"Return",
        {"Sorry, you stepped on a mine.",
         "Look over the board with the arrow keys. Press Enter for the menu."}},
       {"Down", {}},
-      {"Return!", {"Small board, 8 by 8, 10 mines."}},
-      {"Down!", {"Medium board, 11 by 15, 27 mines."}},
-      {"Down!", {"Large board, 11 by 39, 80 mines."}},
+      {"Return!", {"Small board, eight by eight, with ten mines."}},
+      {"Down!", {"Medium board, eleven by fifteen, with twenty seven mines."}},
+      {"Down!", {"Large board, eleven by thirty nine, with eighty mines."}},
       {"Down!", {"Sound legend."}},
-      {"Down!", {"Exit."}},
+      {"Down!", {"Exit the game."}},
       {"Return!", {"Goodbye."}},
   };
   std::vector<std::int64_t> spokenKeys;  // when each key marked ! was pressed
@@ -357,11 +359,11 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
     ASSERT_TRUE(RunCommand(Xdotool("key --delay 0 " + name))) << name;
   };
 
-  ASSERT_TRUE(daemon.WaitForLast("Small board, 8 by 8, 10 mines.", 20));
+  ASSERT_TRUE(daemon.WaitForLast("Small board, eight by eight, with ten mines.", 20));
   WaitUntilQuiet(daemon);
   const std::vector<std::string> intro = daemon.Received();
   EXPECT_THAT(intro, ::testing::ElementsAre("SPEAK Orlo Tripfield. A mine field you play by ear.",
-                                            "SPEAK Small board, 8 by 8, 10 mines."));
+                                            "SPEAK Small board, eight by eight, with ten mines."));
 
   key("Return");
   // A game 42 s old when the report is heard, some 1.5 s after it is loaded; the report takes
@@ -375,7 +377,7 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
   WaitUntilQuiet(daemon);
   const std::vector<std::string> report = since(mark);
   EXPECT_THAT(report, ::testing::ElementsAre(
-                          "SPEAK zero", "SPEAK flags placed, mines:", "SPEAK 8",
+                          "SPEAK zero", "SPEAK flags placed, mines:", "SPEAK eight",
                           "SPEAK time:", ::testing::MatchesRegex("SPEAK zero minutes .+ seconds")));
 
   // Alt while the report's first word is held by the daemon.

@@ -84,6 +84,22 @@ std::string SpeakInChild(const Voice& voice, const std::string& text) {
   return Success(capture);
 }
 
+// The clauses' phoneme mnemonics, a bar between clauses, or 'E' and the reason.
+std::string PhonemesInChild(const Voice& voice, const std::string& text) {
+  int sampleRate = 0;
+  std::string error = StartVoice(voice, sampleRate);
+  if (!error.empty()) return Failure(error);
+  std::string phonemes = "S";
+  const void* rest = text.c_str();
+  while (rest != nullptr) {
+    const char* clause = espeak_TextToPhonemes(&rest, espeakCHARS_UTF8, 0);
+    if (clause == nullptr) break;
+    if (phonemes.size() > 1) phonemes += " | ";
+    phonemes += clause;
+  }
+  return phonemes;
+}
+
 // The library carries state from one text into the next (the phase of its voice, its echo), so
 // a recording would depend on the ones made before it. Each text is therefore spoken in a child
 // process by a freshly started library, as the first and only one.
@@ -114,6 +130,14 @@ class EspeakSynth final : public SpeechSynth {
       spoken.samples = Resample(samples, rate, PackSampleRate);
     }
     return spoken;
+  }
+
+  std::string Phonemes(std::string_view text) override {
+    std::string terminated(text);
+    std::optional<std::string> reply =
+        RunIsolated([this, &terminated] { return PhonemesInChild(voice_, terminated); });
+    if (!reply || reply->empty() || (*reply)[0] != 'S') return "";
+    return reply->substr(1);
   }
 
  private:

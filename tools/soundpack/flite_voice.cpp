@@ -50,6 +50,10 @@ struct WaveDeleter {
   void operator()(cst_wave* wave) const { delete_wave(wave); }
 };
 
+struct UtteranceDeleter {
+  void operator()(cst_utterance* utterance) const { delete_utterance(utterance); }
+};
+
 class FliteSynth final : public SpeechSynth {
  public:
   FliteSynth(const FliteVoiceEntry& entry, cst_voice* voice) : entry_(entry), voice_(voice) {}
@@ -76,6 +80,21 @@ class FliteSynth final : public SpeechSynth {
     }
     spoken.samples = Resample(samples, wave->sample_rate, PackSampleRate);
     return spoken;
+  }
+
+  std::string Phonemes(std::string_view text) override {
+    std::string terminated(text);
+    std::srand(1);
+    std::unique_ptr<cst_utterance, UtteranceDeleter> utterance(
+        flite_synth_text(terminated.c_str(), voice_));
+    std::string phones;
+    if (!utterance) return phones;
+    for (cst_item* s = relation_head(utt_relation(utterance.get(), "Segment")); s != nullptr;
+         s = item_next(s)) {
+      if (!phones.empty()) phones.push_back(' ');
+      phones += item_feat_string(s, "name");
+    }
+    return phones;
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <numbers>
 
 namespace tripfield {
 namespace {
@@ -15,9 +16,10 @@ constexpr double SilenceBelowPeakDb = 45.0;
 // Speech starts where it is within 40 dB of its peak: softer onsets are breath and noise, and
 // a recording that starts later sounds late when the game strings words together.
 constexpr double OnsetBelowPeakDb = 40.0;
-constexpr std::size_t LeadSamples = PackSampleRate * 5 / 1000;   // 5 ms
-constexpr std::size_t TailSamples = PackSampleRate * 40 / 1000;  // 40 ms
-constexpr std::size_t FadeSamples = PackSampleRate * 1 / 1000;   // 1 ms
+constexpr std::size_t LeadSamples = PackSampleRate * 5 / 1000;      // 5 ms
+constexpr std::size_t TailSamples = PackSampleRate * 40 / 1000;     // 40 ms
+constexpr std::size_t FadeSamples = PackSampleRate * 1 / 1000;      // 1 ms
+constexpr std::size_t ReleaseSamples = PackSampleRate * 40 / 1000;  // 40 ms
 
 double ToDb(double amplitude) {
   return amplitude > 0.0 ? 20.0 * std::log10(amplitude) : -300.0;
@@ -81,7 +83,6 @@ void TrimSilence(Samples& samples) {
                          std::find_if(samples.rbegin(), samples.rend(), above(SilenceBelowPeakDb)) -
                          samples.rbegin());
 
-  // A voice may stop in mid-sound; then the tail is added, so the fade still follows the word.
   std::size_t begin = first > LeadSamples ? first - LeadSamples : 0;
   std::size_t end = last + 1 + TailSamples;
   samples.resize(std::max(samples.size(), end), 0.0f);
@@ -91,11 +92,17 @@ void TrimSilence(Samples& samples) {
   std::size_t fadeIn = std::min(FadeSamples, first - begin);
   for (std::size_t i = 0; i < fadeIn; ++i)
     samples[i] *= float(i) / float(fadeIn);
-  // The fade starts after the last sample that is not silence, so no part of the word is faded.
-  std::size_t fadeFrom = samples.size() - TailSamples;
-  for (std::size_t i = 0; i < TailSamples; ++i) {
-    samples[fadeFrom + i] *= float(TailSamples - 1 - i) / float(TailSamples);
+  // Voices stop in mid-sound: espeak-ng at the end of its last phoneme, the diphone voices of
+  // flite often. So the last 40 ms of sound always fall to nothing (a raised cosine), as a
+  // voice's own release does, and the tail after them is silence: the word ends, never clicks.
+  std::size_t soundEnd = samples.size() - TailSamples;
+  std::size_t release = std::min(ReleaseSamples, soundEnd - (first - begin));
+  std::size_t releaseFrom = soundEnd - release;
+  for (std::size_t i = 0; i < release; ++i) {
+    double x = double(i + 1) / double(release);
+    samples[releaseFrom + i] *= static_cast<float>(0.5 + 0.5 * std::cos(std::numbers::pi * x));
   }
+  std::fill(samples.begin() + static_cast<std::ptrdiff_t>(soundEnd), samples.end(), 0.0f);
 }
 
 void Normalise(Samples& samples, double loudnessLufs) {

@@ -9,6 +9,7 @@
 #include "speech/speech_rate.h"
 #include "tools/soundpack/effects.h"
 #include "tools/soundpack/levels.h"
+#include "tools/soundpack/limiter.h"
 #include "tools/soundpack/music.h"
 #include "tools/soundpack/pack_texts_record.h"
 #include "tools/soundpack/wave_file.h"
@@ -82,8 +83,17 @@ void WriteRecordings(const std::filesystem::path& base, std::string_view subfold
       report.errors.push_back(made.error);
       continue;
     }
-    Normalise(made.samples,
-              KindOf(name) == RecordingKind::Music ? MusicLoudnessLufs : PackLoudnessLufs);
+    switch (KindOf(name)) {
+      case RecordingKind::Speech:
+        NormaliseSpeech(made.samples, PackLoudnessLufs);
+        break;
+      case RecordingKind::Effect:
+        Normalise(made.samples, PackLoudnessLufs);
+        break;
+      case RecordingKind::Music:
+        Normalise(made.samples, MusicLoudnessLufs);
+        break;
+    }
     std::string error = RemoveOtherSpellings(folder, name);
     if (error.empty()) error = WriteWave(folder / name, made.samples);
     if (error.empty()) {

@@ -44,6 +44,9 @@ class SpeechSynth {
   static std::unique_ptr<SpeechSynth> Open(const SpeechSettings& settings, std::string& error);
   virtual ~SpeechSynth() = default;
   virtual SpokenText Speak(std::string_view text) = 0;
+  // What the voice makes of the text before it speaks it, as the engine writes its phonemes:
+  // two texts it reads alike give the same string. Empty when the engine fails.
+  virtual std::string Phonemes(std::string_view text) = 0;
 };
 
 // For --help: the voices of both engines, as lines of text.
