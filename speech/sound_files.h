@@ -39,6 +39,19 @@ inline constexpr std::string_view NoSound = "wno.wav";
 // The switch of the spatial cues.
 inline constexpr std::string_view SpatialOnSound = "wspatialon.wav";
 inline constexpr std::string_view SpatialOffSound = "wspatialoff.wav";
+// The volume keys: the music, then speech and effects together.
+inline constexpr std::string_view MusicLouderSound = "wmusiclouder.wav";
+inline constexpr std::string_view MusicQuieterSound = "wmusicquieter.wav";
+inline constexpr std::string_view MusicLoudestSound = "wmusicloudest.wav";
+inline constexpr std::string_view MusicSilentSound = "wmusicsilent.wav";
+inline constexpr std::string_view SoundLouderSound = "wlouder.wav";
+inline constexpr std::string_view SoundQuieterSound = "wquieter.wav";
+inline constexpr std::string_view SoundLoudestSound = "wloudest.wav";
+inline constexpr std::string_view SoundQuietestSound = "wquietest.wav";
+// The quick clearing key, one word for each way a clear is heard.
+inline constexpr std::string_view ClearingOffSound = "wclearingoff.wav";
+inline constexpr std::string_view ClearingQuarterSound = "wclearingquarter.wav";
+inline constexpr std::string_view ClearingCountSound = "wclearingcount.wav";
 
 // Cell states: the spoken word and the short sound of each. The edge sound is also the bump
 // of the cursor against the board's edge.
@@ -85,7 +98,7 @@ constexpr bool SameSoundFileName(std::string_view a, std::string_view b) {
 
 namespace sound_files_detail {
 
-inline constexpr std::array<std::string_view, 38> SingleSounds = {SongSound,
+inline constexpr std::array<std::string_view, 49> SingleSounds = {SongSound,
                                                                   TitleSound,
                                                                   ErrorSound,
                                                                   ByeSound,
@@ -104,6 +117,17 @@ inline constexpr std::array<std::string_view, 38> SingleSounds = {SongSound,
                                                                   NoSound,
                                                                   SpatialOnSound,
                                                                   SpatialOffSound,
+                                                                  MusicLouderSound,
+                                                                  MusicQuieterSound,
+                                                                  MusicLoudestSound,
+                                                                  MusicSilentSound,
+                                                                  SoundLouderSound,
+                                                                  SoundQuieterSound,
+                                                                  SoundLoudestSound,
+                                                                  SoundQuietestSound,
+                                                                  ClearingOffSound,
+                                                                  ClearingQuarterSound,
+                                                                  ClearingCountSound,
                                                                   WordEdgeSound,
                                                                   EdgeSound,
                                                                   WordClearedSound,

@@ -52,6 +52,10 @@ class Speaker {
   // The list of cell sounds, stepped through with the arrows; Enter or Escape leaves it.
   void SoundLegend();
 
+  // Every sound played here is at this volume (hundredths of a decibel): the player's level for
+  // speech and effects, 0 unless the player chose one.
+  std::int16_t Volume = 0;
+
  private:
   // After a sound has started: the rest of PlayAndWait, to its end or to Alt.
   void WaitForEndOrAlt(std::int16_t slot);
