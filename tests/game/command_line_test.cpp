@@ -16,6 +16,7 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
     bool help;
     bool version;
     std::optional<std::string> audio = std::nullopt;
+    bool noSettings = false;
   } cases[] = {
       {{}, std::nullopt, false, false},
       {{"--speech", "dispatcher"}, SpeechSource::Dispatcher, false, false},
@@ -26,6 +27,7 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
       {{"--version"}, std::nullopt, false, true},
       {{"--audio", "openal"}, std::nullopt, false, false, "openal"},
       {{"--audio=x", "--audio", "y"}, std::nullopt, false, false, "y"},
+      {{"--no-settings"}, std::nullopt, false, false, std::nullopt, true},
   };
   for (const auto& c : cases) {
     const ParsedGameOptions parsed = ParseGameOptions(c.args);
@@ -34,6 +36,7 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(parsed.options->help, c.help);
     EXPECT_EQ(parsed.options->version, c.version);
     EXPECT_EQ(parsed.options->audio, c.audio);
+    EXPECT_EQ(parsed.options->noSettings, c.noSettings);
   }
 }
 
@@ -42,6 +45,7 @@ TEST(GameCommandLine, TheCommandLineWinsOverTheLaunchersVariable) {
     std::vector<std::string_view> args;
     const char* variable;
     SpeechSource chosen;
+    SpeechSource kept = SpeechSource::Recordings;  // the settings file's
   } cases[] = {
       {{}, nullptr, SpeechSource::Recordings},
       {{}, "dispatcher", SpeechSource::Dispatcher},
@@ -49,11 +53,16 @@ TEST(GameCommandLine, TheCommandLineWinsOverTheLaunchersVariable) {
       {{}, "", SpeechSource::Recordings},
       {{"--speech", "recordings"}, "dispatcher", SpeechSource::Recordings},
       {{"--speech=dispatcher"}, nullptr, SpeechSource::Dispatcher},
+      // The settings file's voice comes last.
+      {{}, nullptr, SpeechSource::Dispatcher, SpeechSource::Dispatcher},
+      {{}, "", SpeechSource::Dispatcher, SpeechSource::Dispatcher},
+      {{}, "recordings", SpeechSource::Recordings, SpeechSource::Dispatcher},
+      {{"--speech", "recordings"}, nullptr, SpeechSource::Recordings, SpeechSource::Dispatcher},
   };
   for (const auto& c : cases) {
     const ParsedGameOptions parsed = ParseGameOptions(c.args);
     ASSERT_TRUE(parsed.options) << parsed.error;
-    EXPECT_EQ(ChosenSpeech(*parsed.options, c.variable), c.chosen)
+    EXPECT_EQ(ChosenSpeech(*parsed.options, c.variable, c.kept), c.chosen)
         << (c.variable ? c.variable : "unset");
   }
 }
@@ -71,6 +80,7 @@ TEST(GameCommandLine, RefusesWhatItDoesNotKnow) {
       {{"--audio="}, "--audio takes the name of a sound device"},
       {{"--help=yes"}, "--help takes no value"},
       {{"--version=2"}, "--version takes no value"},
+      {{"--no-settings=1"}, "--no-settings takes no value"},
       {{"--fullscreen"}, "unknown option --fullscreen"},
       {{"-v"}, "unknown option -v"},
       {{"savegame.dat"}, "unexpected argument savegame.dat"},
