@@ -4,11 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -37,16 +41,34 @@ fs::path Folder(const GameScenario& s) {
   return s.folder.Path() / "config" / "orlo-tripfield";
 }
 
+// What is written on stderr while `run` runs. Not gtest's capture: it first flushes every
+// stream, and so waits forever for the one libspeechd's reader thread holds while it reads.
+std::string StderrOf(const std::function<void()>& run) {
+  std::fflush(stderr);
+  char path[] = "/tmp/tripfield-stderr-XXXXXX";
+  const int file = mkstemp(path);
+  const int saved = dup(STDERR_FILENO);
+  dup2(file, STDERR_FILENO);
+  run();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(file);
+  std::string text = testing::ReadText(path);
+  unlink(path);
+  return text;
+}
+
 // The first (small) game with its keys, the settings found in the scenario's folder applied at
-// start; answers what the game said on stderr.
+// start; answers what was said on stderr meanwhile.
 std::string Play(GameScenario& s, std::initializer_list<Key> keys) {
   s.AllSounds(0.2).KeyAtNextWait(vk::Enter);
   for (const Key& key : keys)
     s.KeyAtNextWait(key.code, key.shift);
-  ::testing::internal::CaptureStderr();
-  s.program.game.UseSettings(LoadSettings(Folder(s).string() + "/"), SpeechSource::Recordings);
-  s.Run();
-  return ::testing::internal::GetCapturedStderr();
+  return StderrOf([&] {
+    s.program.game.UseSettings(LoadSettings(Folder(s).string() + "/"), SpeechSource::Recordings);
+    s.Run();
+  });
 }
 
 // The game's own lines on stderr.
