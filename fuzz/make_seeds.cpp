@@ -11,6 +11,7 @@
 #include "assets/masked_format.h"
 #include "fuzz/fuzz_folder.h"
 #include "game/saved_game.h"
+#include "game/settings_text.h"
 #include "platform/simulated/simulated_platform.h"
 #include "tests/support/fresh_saved_game.h"
 #include "tests/support/wave_writer.h"
@@ -115,6 +116,27 @@ void RestoreSeeds(const fs::path& folder) {
 }  // namespace
 }  // namespace tripfield::fuzz
 
+namespace tripfield::fuzz {
+namespace {
+
+void SettingsSeeds(const fs::path& folder) {
+  WriteBytes(folder / "defaults", FormatSettings({}));
+  const std::string chosen = FormatSettings({.WordMode = true,
+                                             .Music = false,
+                                             .Rate = SpeechRate::Fastest,
+                                             .MusicStep = MusicSilentStep,
+                                             .SoundStep = SoundQuietestStep,
+                                             .Clearing = QuickClearing::CountOnly,
+                                             .Speech = SpeechSource::Dispatcher});
+  WriteBytes(folder / "chosen", chosen);
+  WriteBytes(folder / "edited", "# mine\r\n  music_volume=+6\r\n\nspeed = fast\n");
+  WriteBytes(folder / "out-of-range", "sound_volume = 3\n");
+  WriteBytes(folder / "cut-short", chosen.substr(0, chosen.size() / 2));
+}
+
+}  // namespace
+}  // namespace tripfield::fuzz
+
 int main(int argc, char** argv) {
   using namespace tripfield::fuzz;
   if (argc != 2) {
@@ -123,9 +145,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path corpus = argv[1];
   const std::vector<std::pair<std::string, void (*)(const std::filesystem::path&)>> targets = {
-      {"fuzz_saved_game", SavedGameSeeds},
-      {"fuzz_open_sound", WaveSeeds},
-      {"fuzz_play_sound", PlaySoundSeeds},
+      {"fuzz_saved_game", SavedGameSeeds}, {"fuzz_settings", SettingsSeeds},
+      {"fuzz_open_sound", WaveSeeds},      {"fuzz_play_sound", PlaySoundSeeds},
       {"fuzz_restore", RestoreSeeds},
   };
   for (const auto& [name, write] : targets) {

@@ -15,12 +15,13 @@ ParsedGameOptions ParseGameOptions(std::span<const std::string_view> args) {
         arg = arg.substr(0, equals);
       }
     }
-    if (arg == "-h" || arg == "--help" || arg == "--version") {
+    if (arg == "-h" || arg == "--help" || arg == "--version" || arg == "--no-settings" ||
+        arg == "--no-guess") {
       if (inlineValue) return {std::nullopt, std::string(arg) + " takes no value"};
-      (arg == "--version" ? options.version : options.help) = true;
-    } else if (arg == "--no-guess") {
-      if (inlineValue) return {std::nullopt, "--no-guess takes no value"};
-      options.noGuess = true;
+      (arg == "--version"       ? options.version
+       : arg == "--no-settings" ? options.noSettings
+       : arg == "--no-guess"    ? options.noGuess
+                                : options.help) = true;
     } else if (arg == "--speech" || arg == "--audio") {
       std::string_view value;
       if (inlineValue) {
@@ -47,11 +48,11 @@ ParsedGameOptions ParseGameOptions(std::span<const std::string_view> args) {
   return {options, ""};
 }
 
-SpeechSource ChosenSpeech(const GameOptions& options, const char* variable) {
+SpeechSource ChosenSpeech(const GameOptions& options, const char* variable, SpeechSource kept) {
   if (options.speech) return *options.speech;
-  return variable != nullptr && std::string_view(variable) == "dispatcher"
-             ? SpeechSource::Dispatcher
-             : SpeechSource::Recordings;
+  if (variable == nullptr || variable[0] == '\0') return kept;
+  return std::string_view(variable) == "dispatcher" ? SpeechSource::Dispatcher
+                                                    : SpeechSource::Recordings;
 }
 
 std::string GameHelpText(std::string_view audioNames) {
@@ -67,12 +68,15 @@ F12 saves, F11 loads, Q goes back to the menu. Every key is in tripfield(6).
          std::string(audioNames) + R"(
       --no-guess     boards that logic alone clears, never forcing a guess (G in the
                      main menu turns it on or off)
+      --no-settings  neither read nor write the kept settings this run
   -h, --help         show this help
       --version      show the version
 
 The sounds are taken from the program's folder when they are there, else from the
 installed data folder. The game is saved beside the program when that folder can be
 written, else in $XDG_DATA_HOME/orlo-tripfield/ (~/.local/share/orlo-tripfield/).
+Once a key of volume, speed or quick clearing is used, the settings are kept in
+$XDG_CONFIG_HOME/orlo-tripfield/settings.conf (~/.config/orlo-tripfield/).
 )";
 }
 

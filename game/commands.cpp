@@ -113,19 +113,23 @@ void Game::CycleMark() {
 void Game::SwitchStyle() {
   state.WordMode = !state.WordMode;
   Announce(state.AnnounceRow, state.AnnounceCol);
+  KeepSettings();
 }
 
 void Game::SwitchMusic() {
   if (state.MusicSlot == 0) {
-    state.MusicSlot = form1_.PlaySound(std::string(SongSound), -1800, -1, 0, 0, FlagLoop);
+    state.MusicSlot =
+        form1_.PlaySound(std::string(SongSound), MusicLevel(FadedMusicVolume), -1, 0, 0, FlagLoop);
   } else {
     form1_.DeleteSound(state.MusicSlot);
   }
+  KeepSettings();
 }
 
 void Game::SwitchSpatialSound() {
   state.SpatialSound = !state.SpatialSound;
   PlayAndWait(state.SpatialSound ? SpatialOnSound : SpatialOffSound);
+  KeepSettings();
 }
 
 void Game::StatusReport() {

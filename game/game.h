@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/board.h"
 #include "game/game_folders.h"
+#include "game/settings_file.h"
 #include "platform/globals.h"
 #include "platform/platform.h"
 #include "sound/engine/form1.h"
@@ -35,6 +38,10 @@ struct GameState {
   bool NoGuessBoards = false;     // mines laid so that logic alone clears the board
   bool FairBoardPending = false;  // this new game's mines are laid again at its first Enter
   bool PlayedWithHints = false;   // this game asked for a hint; its time is kept apart
+  std::int16_t MusicStep = 0;     // volumes in 3 dB steps from the game's own (settings_text.h)
+  std::int16_t SoundStep = 0;     // speech and effects together
+  QuickClearing Clearing = QuickClearing::Off;
+  bool MusicOffAtStart = false;  // F4 left the music off in a run before: the intro plays none
 };
 
 // The stages of play after start-up: intro, main menu, new game, the play loop with its review,
@@ -51,10 +58,22 @@ class Game {
   // Says goodbye and unloads the window.
   void Exit();
 
+  // Before the first stage: the settings found at start, and the voice this run speaks with.
+  // A complaint about the file is said on stderr.
+  void UseSettings(const LoadedSettings& loaded, SpeechSource speech);
+  // After each change of a setting: writes the settings file once it was there at start or the
+  // player has used one of the keys that only this game has (speed, volumes, quick clearing).
+  void KeepSettings();
+  PlayerSettings CurrentSettings() const;
+
   GameState state;
 
  private:
   enum class After { WinTest, NextKey, MainMenu };
+
+  // The music's own levels: under the title, and faded under the menu and the game.
+  static constexpr std::int16_t TitleMusicVolume = -1000;
+  static constexpr std::int16_t FadedMusicVolume = -1800;
 
   Stage Intro();
   Stage MainMenu();
@@ -96,6 +115,14 @@ class Game {
   bool MenuKey(std::int16_t key);
   // The speed and help keys of the review; false for any other key.
   bool ReviewKey(std::int16_t key);
+  // The volume and quick clearing keys, in the menu, in play and in review: answers the word
+  // that says the change, or nothing for any other key.
+  std::optional<std::string_view> PlayerControl(std::int16_t key, std::int16_t shift);
+  std::optional<std::string_view> StepMusic(int by);
+  std::optional<std::string_view> StepSound(int by);
+  std::optional<std::string_view> CycleClearing();
+  // A music level of the game's own with the player's step applied.
+  std::int16_t MusicLevel(std::int16_t usual) const;
 
   // How the cells of this field are heard.
   SpatialCues Cues() const {
@@ -115,6 +142,16 @@ class Game {
   Form1& form1_;
   Speaker& speaker_;
   Globals& globals_;
+
+  // Where the settings go and what was last written there.
+  struct Keeper {
+    std::string path;      // empty: not kept this run
+    bool keeping = false;  // the file was there at start, or a new key has been used
+    bool complained = false;
+    std::string lastText;  // the settings the file holds now, as FormatSettings writes them
+    SpeechRate startRate = SpeechRate::Normal;
+    SpeechSource speech = SpeechSource::Recordings;
+  } keeper_;
 };
 
 }  // namespace tripfield

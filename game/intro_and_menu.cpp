@@ -20,13 +20,14 @@ struct BoardChoice {
 constexpr BoardChoice Boards[3] = {{8, 8, 10}, {11, 15, 27}, {11, 39, 80}};
 
 constexpr std::int16_t MenuItems = 5;
-constexpr std::int16_t MusicVolume = -1000;
-constexpr std::int16_t FadedMusicVolume = -1800;
 
 }  // namespace
 
 Game::Stage Game::Intro() {
-  state.MusicSlot = form1_.PlaySound(std::string(SongSound), MusicVolume, -1, 0, 0, FlagLoop);
+  if (!state.MusicOffAtStart) {
+    state.MusicSlot =
+        form1_.PlaySound(std::string(SongSound), MusicLevel(TitleMusicVolume), -1, 0, 0, FlagLoop);
+  }
   speaker_.WaitSeconds(2.0f);
   state.SpeechSlot = Play(TitleSound);
   // Any key skips the title; the key itself is left for the menu's wait to throw away.
@@ -40,9 +41,10 @@ Game::Stage Game::Intro() {
     platform_.WaitForEvent(0.005);
   }
   // The music sinks under the speech to come; its first step repeats the starting level.
-  for (int v = MusicVolume; v >= FadedMusicVolume; v -= 50) {
+  for (int v = TitleMusicVolume; v >= FadedMusicVolume; v -= 50) {
     speaker_.WaitSeconds(0.1f);
-    Attempt(globals_, [&] { form1_.SetVolume(state.MusicSlot, static_cast<std::int16_t>(v)); });
+    Attempt(globals_,
+            [&] { form1_.SetVolume(state.MusicSlot, MusicLevel(static_cast<std::int16_t>(v))); });
   }
   return Stage::MainMenu;
 }
@@ -54,6 +56,12 @@ Game::Stage Game::MainMenu() {
   state.SpeechSlot = Play(MenuItemSounds[0]);
   for (;;) {
     speaker_.WaitForKeyDiscarding();
+    if (const auto word = PlayerControl(globals_.LastKeyCode, globals_.LastShift)) {
+      form1_.DeleteSound(state.SpeechSlot);
+      state.SpeechSlot = Play(*word);
+      KeepSettings();
+      continue;
+    }
     switch (ListKeyOf(globals_.LastKeyCode)) {
       case ListKey::Next:
         state.MenuItem = std::min<std::int16_t>(state.MenuItem + 1, MenuItems);
@@ -88,7 +96,7 @@ Game::Stage Game::MainMenu() {
 void Game::SwitchNoGuessBoards() {
   state.NoGuessBoards = !state.NoGuessBoards;
   PlayAndWait(state.NoGuessBoards ? NoGuessOnSound : NoGuessOffSound);
-  // KeepSettings() once the settings file lands
+  KeepSettings();
 }
 
 void Game::Exit() {

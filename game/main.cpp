@@ -11,10 +11,12 @@
 #include "game/command_line.h"
 #include "game/game_folders.h"
 #include "game/program.h"
+#include "game/settings_file.h"
 #include "game/sound_back_ends.h"
 #include "platform/app_path.h"
 #include "platform/quit_signal.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/user_data_folder.h"
 #if TRIPFIELD_WITH_SPEECHD
 #include "sound/speechd/orca_settings.h"
 #include "sound/speechd/speechd_box_voice.h"
@@ -70,10 +72,14 @@ int main(int argc, char** argv) {
   }
   const std::unique_ptr<tripfield::SdlPlatform> platform = std::move(created).value();
   UseInstalledAlsoftConf(platform->ExecutableFolder());
+  const tripfield::LoadedSettings settings = tripfield::LoadSettings(
+      parsed.options->noSettings
+          ? ""
+          : tripfield::SettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
   const std::unique_ptr<tripfield::AudioDevice> sound = backEnd->open();
-  const bool dispatcher =
-      tripfield::ChosenSpeech(*parsed.options, std::getenv("TRIPFIELD_SPEECH")) ==
-      tripfield::SpeechSource::Dispatcher;
+  const tripfield::SpeechSource speechSource = tripfield::ChosenSpeech(
+      *parsed.options, std::getenv("TRIPFIELD_SPEECH"), settings.values.Speech);
+  const bool dispatcher = speechSource == tripfield::SpeechSource::Dispatcher;
 #if TRIPFIELD_WITH_SPEECHD
   tripfield::SpeechdVoice::Options speech;
   speech.stop = [] { return tripfield::QuitSignal() != 0; };
@@ -106,6 +112,7 @@ int main(int argc, char** argv) {
         [&voice](tripfield::SpeechRate rate) { voice->Voice().SetFaster(static_cast<int>(rate)); });
   }
 #endif
+  program.game.UseSettings(settings, speechSource);
   if (parsed.options->noGuess) program.game.state.NoGuessBoards = true;
   platform->SetUnreadableBoxHook(tripfield::BoxVoice(program.form1, say));
   return program.Main();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/failure.h"
 #include "game/fair_board.h"
 #include "game/game.h"
@@ -70,6 +72,11 @@ Game::Stage Game::PlayLoop() {
     globals_.LastKeyCode = 0;
 
     if (Move(key)) continue;
+    if (const auto word = PlayerControl(key, globals_.LastShift)) {
+      PlayAndWait(*word);
+      KeepSettings();
+      continue;
+    }
     if (state.GameOver) {
       if (key == vk::Escape || key == vk::Enter) return Stage::MainMenu;
       if (!ReviewKey(key)) Play(ErrorSound);
@@ -109,9 +116,13 @@ Game::After Game::Reveal() {
     const std::int16_t cleared = RevealFrom(model, row, col);
     state.AnnounceRow = row;
     state.AnnounceCol = col;
-    // One tick per cleared cell, then the count; no key is read meanwhile.
-    for (int i = 0; i < cleared; ++i) {
-      speaker_.WaitSeconds(0.25f);
+    // One tick per cleared cell, then the count; no key is read meanwhile. Quick clearing, the
+    // player's choice, ticks four times as fast or only once.
+    const float interval = state.Clearing == QuickClearing::Quarter ? 0.0625f : 0.25f;
+    const int ticks =
+        state.Clearing == QuickClearing::CountOnly ? std::min<int>(cleared, 1) : cleared;
+    for (int i = 0; i < ticks; ++i) {
+      speaker_.WaitSeconds(interval);
       Play(ClearedTickSound);
     }
     if (cleared > 1) {

@@ -21,7 +21,7 @@ bool Game::StepSpeechRate(int step) {
   }
   state.Rate = SpeechRates[static_cast<std::size_t>(next)];
   speaker_.SetRate(state.Rate);
-  // KeepSettings() once the settings file lands
+  KeepSettings();
   return true;
 }
 

@@ -21,12 +21,12 @@ std::int16_t Speaker::Play(std::string_view file, SoundPlace place) {
     return SameSoundFileName(entry.first, file);
   });
   if (known != ownRates_.end()) {
-    return form1_.PlaySound(name, 0, Scaled(known->second, place.Pitch), place.Pan, 0, 0);
+    return form1_.PlaySound(name, Volume, Scaled(known->second, place.Pitch), place.Pan, 0, 0);
   }
-  if (place.Pitch == 1.0) return form1_.PlaySound(name, 0, -1, place.Pan, 0, 0);
+  if (place.Pitch == 1.0) return form1_.PlaySound(name, Volume, -1, place.Pan, 0, 0);
 
   // The first time off its pitch: the sound's own rate is learnt from its slot before it starts.
-  const std::int16_t slot = form1_.PlaySound(name, 0, -1, place.Pan, 0, FlagPrepareOnly);
+  const std::int16_t slot = form1_.PlaySound(name, Volume, -1, place.Pan, 0, FlagPrepareOnly);
   if (slot == 0) return 0;
   const std::int32_t rate = form1_.GetFrequency(slot);
   if (rate > 0) {

@@ -69,6 +69,19 @@ inline constexpr std::array<std::string_view, 12> PlayHelpSounds = {
 inline constexpr std::array<std::string_view, 2> ReviewHelpSounds = {"whelpreview.wav",
                                                                      HelpSpeedSound};
 inline constexpr std::array<std::string_view, 1> LegendHelpSounds = {"whelplegend.wav"};
+// The volume keys: the music, then speech and effects together.
+inline constexpr std::string_view MusicLouderSound = "wmusiclouder.wav";
+inline constexpr std::string_view MusicQuieterSound = "wmusicquieter.wav";
+inline constexpr std::string_view MusicLoudestSound = "wmusicloudest.wav";
+inline constexpr std::string_view MusicSilentSound = "wmusicsilent.wav";
+inline constexpr std::string_view SoundLouderSound = "wlouder.wav";
+inline constexpr std::string_view SoundQuieterSound = "wquieter.wav";
+inline constexpr std::string_view SoundLoudestSound = "wloudest.wav";
+inline constexpr std::string_view SoundQuietestSound = "wquietest.wav";
+// The quick clearing key, one word for each way a clear is heard.
+inline constexpr std::string_view ClearingOffSound = "wclearingoff.wav";
+inline constexpr std::string_view ClearingQuarterSound = "wclearingquarter.wav";
+inline constexpr std::string_view ClearingCountSound = "wclearingcount.wav";
 
 // Cell states: the spoken word and the short sound of each. The edge sound is also the bump
 // of the cursor against the board's edge.
@@ -115,55 +128,66 @@ constexpr bool SameSoundFileName(std::string_view a, std::string_view b) {
 
 namespace sound_files_detail {
 
-inline constexpr std::array<std::string_view, 49> SingleSounds = {SongSound,
-                                                                  TitleSound,
-                                                                  ErrorSound,
-                                                                  ByeSound,
-                                                                  BeginSound,
-                                                                  ClearedTickSound,
-                                                                  CellsClearedSound,
-                                                                  CongratsSound,
-                                                                  TimeToCompleteSound,
-                                                                  ReviewSound,
-                                                                  ExplosionSound,
-                                                                  SorrySound,
-                                                                  FlagsPlacedSound,
-                                                                  TimeSound,
-                                                                  AreYouSureSound,
-                                                                  YesSound,
-                                                                  NoSound,
-                                                                  SpatialOnSound,
-                                                                  SpatialOffSound,
-                                                                  NoGuessOnSound,
-                                                                  NoGuessOffSound,
-                                                                  HintSafeSound,
-                                                                  HintMineSound,
-                                                                  ColumnSound,
-                                                                  RowSound,
-                                                                  BecauseOfSound,
-                                                                  MineCountSound,
-                                                                  NoProofSound,
-                                                                  BestGuessSound,
-                                                                  PercentSound,
-                                                                  WordEdgeSound,
-                                                                  EdgeSound,
-                                                                  WordClearedSound,
-                                                                  EmptySound,
-                                                                  WordFlaggedSound,
-                                                                  FlaggedSound,
-                                                                  WordUnknownSound,
-                                                                  WordUnknownCountSound,
-                                                                  UnknownSound,
-                                                                  WordPossibleSound,
-                                                                  PossibilitySound,
-                                                                  WordExplodedBombSound,
-                                                                  BombSound,
-                                                                  LegendTitleSound,
-                                                                  HundredSound,
-                                                                  AndSound,
-                                                                  ZeroSound,
-                                                                  MinutesSound,
-                                                                  SecondsSound};
+inline constexpr std::array SingleSounds = {SongSound,
+                                            TitleSound,
+                                            ErrorSound,
+                                            ByeSound,
+                                            BeginSound,
+                                            ClearedTickSound,
+                                            CellsClearedSound,
+                                            CongratsSound,
+                                            TimeToCompleteSound,
+                                            ReviewSound,
+                                            ExplosionSound,
+                                            SorrySound,
+                                            FlagsPlacedSound,
+                                            TimeSound,
+                                            AreYouSureSound,
+                                            YesSound,
+                                            NoSound,
+                                            SpatialOnSound,
+                                            SpatialOffSound,
+                                            NoGuessOnSound,
+                                            NoGuessOffSound,
+                                            HintSafeSound,
+                                            HintMineSound,
+                                            ColumnSound,
+                                            RowSound,
+                                            BecauseOfSound,
+                                            MineCountSound,
+                                            NoProofSound,
+                                            BestGuessSound,
+                                            PercentSound,
+                                            MusicLouderSound,
+                                            MusicQuieterSound,
+                                            MusicLoudestSound,
+                                            MusicSilentSound,
+                                            SoundLouderSound,
+                                            SoundQuieterSound,
+                                            SoundLoudestSound,
+                                            SoundQuietestSound,
+                                            ClearingOffSound,
+                                            ClearingQuarterSound,
+                                            ClearingCountSound,
+                                            WordEdgeSound,
+                                            EdgeSound,
+                                            WordClearedSound,
+                                            EmptySound,
+                                            WordFlaggedSound,
+                                            FlaggedSound,
+                                            WordUnknownSound,
+                                            WordUnknownCountSound,
+                                            UnknownSound,
+                                            WordPossibleSound,
+                                            PossibilitySound,
+                                            WordExplodedBombSound,
+                                            BombSound,
+                                            LegendTitleSound,
+                                            HundredSound,
+                                            AndSound,
+                                            ZeroSound,
+                                            MinutesSound,
+                                            SecondsSound};
 
 constexpr auto JoinAll() {
   std::array<std::string_view, SingleSounds.size() + MenuItemSounds.size() + NumberSounds.size() +

@@ -62,6 +62,9 @@ class Speaker {
   // Says the phrases one after another, each to its end, until a key is pressed. Alt, whose
   // work that is, is then cleared; any other key is left in LastKeyCode for the caller.
   void SayHelp(std::span<const std::string_view> phrases);
+  // Every sound played here is at this volume (hundredths of a decibel): the player's level for
+  // speech and effects, 0 unless the player chose one.
+  std::int16_t Volume = 0;
 
  private:
   // After a sound has started: the rest of PlayAndWait, to its end or to Alt.

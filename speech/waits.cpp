@@ -40,6 +40,7 @@ void Speaker::PlayAndWait(std::string_view file, SoundPlace place) {
 bool Speaker::PlayPhraseAndWait(const std::vector<std::string_view>& files) {
   const std::int16_t slot = form1_.PlayPhrase(files);
   if (slot == 0) return false;
+  if (Volume != 0) form1_.SetVolume(slot, Volume);
   WaitForEndOrAlt(slot);
   return true;
 }

@@ -23,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint32_t GameFlags = DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME | DSBCAPS_STATIC;
-constexpr std::int32_t MusicVolume = -1800;
 
 // The highest absolute 16-bit sample of a file, 0 when it cannot be read.
 int PeakOf(const fs::path& path) {
@@ -68,7 +67,7 @@ int PlayTogether(const std::vector<std::pair<std::string, std::int32_t>>& files,
 
 }  // namespace
 
-int PlayLoudestMix(const std::string& folder) {
+int PlayLoudestMix(const std::string& folder, int musicVolume) {
   fs::path loudest;
   int loudestPeak = -1;
   std::error_code error;
@@ -89,7 +88,7 @@ int PlayLoudestMix(const std::string& folder) {
   }
   std::printf("loudest_word %s\n", loudest.filename().c_str());
   const fs::path base(folder);
-  return PlayTogether({{(base / SongSound).string(), MusicVolume},
+  return PlayTogether({{(base / SongSound).string(), musicVolume},
                        {(base / EdgeSound).string(), 0},
                        {loudest.string(), 0}},
                       true);

@@ -44,9 +44,10 @@ struct Options {
   int periods = 3;
   int pauseKeys = 20;
   std::string firstSoundOf;
-  std::string loudestMixOf;  // a folder
-  std::string userToneIn;    // a folder
-  std::string analyse;       // a mix
+  std::string loudestMixOf;        // a folder
+  int loudestMusicVolume = -1800;  // the faded level; the player's loudest is 6 dB above
+  std::string userToneIn;          // a folder
+  std::string analyse;             // a mix
   int wakeFloorSleepUs = 0;
 };
 
@@ -157,6 +158,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.firstSoundOf = value;
     } else if (name == "--loudest-mix") {
       options.loudestMixOf = value;
+    } else if (name == "--music-volume") {
+      options.loudestMusicVolume = std::atoi(value);
+      if (options.loudestMusicVolume < -10000 || options.loudestMusicVolume > 0)
+        return std::nullopt;
     } else if (name == "--user-tone") {
       options.userToneIn = value;
     } else if (name == "--analyse") {
@@ -251,13 +256,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: tripfield-program-bench [--launched-at-ns NS] [--keys N] "
                  "[--steady-seconds S] [--periods P] [--pause-keys N] | --first-sound MIX.wav | "
-                 "--loudest-mix FOLDER | "
+                 "--loudest-mix FOLDER [--music-volume CENTIBELS] | "
                  "--user-tone FOLDER | --analyse MIX.wav | --wake-floor SLEEP_US\n");
     return 2;
   }
   if (!options->firstSoundOf.empty()) return tripfield::bench::FirstSound(options->firstSoundOf);
   if (!options->loudestMixOf.empty())
-    return tripfield::bench::PlayLoudestMix(options->loudestMixOf);
+    return tripfield::bench::PlayLoudestMix(options->loudestMixOf, options->loudestMusicVolume);
   if (!options->userToneIn.empty()) return tripfield::bench::PlayUserTone(options->userToneIn);
   if (!options->analyse.empty()) return tripfield::bench::AnalyseMix(options->analyse);
   if (options->wakeFloorSleepUs > 0) return tripfield::bench::PrintWakeFloor(*options);

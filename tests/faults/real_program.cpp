@@ -104,7 +104,11 @@ RealProgram::~RealProgram() {
 void RealProgram::Start(const Options& options) {
   const std::string binary = (folder_.Path() / "tripfield").string();
   const std::string output = output_.string();
-  std::vector<std::string> environment = options.environment;
+  // The player's own settings file would change what the program does: it has one of its own,
+  // empty unless the test names another.
+  std::vector<std::string> environment = {"XDG_CONFIG_HOME=" +
+                                          (folder_.Path() / "config").string()};
+  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   environment.push_back("DISPLAY=" + display_.Name());
   environment.push_back(std::string(KeyTraceVariable) + "=" + KeyTraceValue);
   if (!dialogProgram_) environment.push_back("PATH=");
@@ -130,7 +134,11 @@ void RealProgram::Start(const Options& options) {
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   if (options.asNobody && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) _exit(126);
-  execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const std::string& argument : options.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(binary.c_str(), argv.data());
   _exit(127);
 }
 

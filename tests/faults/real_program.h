@@ -50,9 +50,10 @@ struct BoxLine {
 class RealProgram {
  public:
   struct Options {
-    std::vector<std::string> environment;  // "NAME=value", added to the test's own
-    bool asNobody = false;                 // give up root before the program starts
-    long fileSizeLimit = -1;               // RLIMIT_FSIZE in bytes, when not -1
+    std::vector<std::string> environment;     // "NAME=value", added to the test's own
+    bool asNobody = false;                    // give up root before the program starts
+    long fileSizeLimit = -1;                  // RLIMIT_FSIZE in bytes, when not -1
+    std::vector<std::string> arguments = {};  // after the program's name
   };
 
   explicit RealProgram(const VirtualDisplay& display, bool dialogProgram = true);

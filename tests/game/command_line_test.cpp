@@ -17,6 +17,7 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
     bool version;
     std::optional<std::string> audio = std::nullopt;
     bool noGuess = false;
+    bool noSettings = false;
   } cases[] = {
       {{}, std::nullopt, false, false},
       {{"--speech", "dispatcher"}, SpeechSource::Dispatcher, false, false},
@@ -28,6 +29,7 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
       {{"--audio", "openal"}, std::nullopt, false, false, "openal"},
       {{"--audio=x", "--audio", "y"}, std::nullopt, false, false, "y"},
       {{"--no-guess"}, std::nullopt, false, false, std::nullopt, true},
+      {{"--no-settings"}, std::nullopt, false, false, std::nullopt, false, true},
   };
   for (const auto& c : cases) {
     const ParsedGameOptions parsed = ParseGameOptions(c.args);
@@ -37,6 +39,7 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(parsed.options->version, c.version);
     EXPECT_EQ(parsed.options->audio, c.audio);
     EXPECT_EQ(parsed.options->noGuess, c.noGuess);
+    EXPECT_EQ(parsed.options->noSettings, c.noSettings);
   }
 }
 
@@ -45,6 +48,7 @@ TEST(GameCommandLine, TheCommandLineWinsOverTheLaunchersVariable) {
     std::vector<std::string_view> args;
     const char* variable;
     SpeechSource chosen;
+    SpeechSource kept = SpeechSource::Recordings;  // the settings file's
   } cases[] = {
       {{}, nullptr, SpeechSource::Recordings},
       {{}, "dispatcher", SpeechSource::Dispatcher},
@@ -52,11 +56,16 @@ TEST(GameCommandLine, TheCommandLineWinsOverTheLaunchersVariable) {
       {{}, "", SpeechSource::Recordings},
       {{"--speech", "recordings"}, "dispatcher", SpeechSource::Recordings},
       {{"--speech=dispatcher"}, nullptr, SpeechSource::Dispatcher},
+      // The settings file's voice comes last.
+      {{}, nullptr, SpeechSource::Dispatcher, SpeechSource::Dispatcher},
+      {{}, "", SpeechSource::Dispatcher, SpeechSource::Dispatcher},
+      {{}, "recordings", SpeechSource::Recordings, SpeechSource::Dispatcher},
+      {{"--speech", "recordings"}, nullptr, SpeechSource::Recordings, SpeechSource::Dispatcher},
   };
   for (const auto& c : cases) {
     const ParsedGameOptions parsed = ParseGameOptions(c.args);
     ASSERT_TRUE(parsed.options) << parsed.error;
-    EXPECT_EQ(ChosenSpeech(*parsed.options, c.variable), c.chosen)
+    EXPECT_EQ(ChosenSpeech(*parsed.options, c.variable, c.kept), c.chosen)
         << (c.variable ? c.variable : "unset");
   }
 }
@@ -75,6 +84,7 @@ TEST(GameCommandLine, RefusesWhatItDoesNotKnow) {
       {{"--help=yes"}, "--help takes no value"},
       {{"--version=2"}, "--version takes no value"},
       {{"--no-guess=yes"}, "--no-guess takes no value"},
+      {{"--no-settings=1"}, "--no-settings takes no value"},
       {{"--fullscreen"}, "unknown option --fullscreen"},
       {{"-v"}, "unknown option -v"},
       {{"savegame.dat"}, "unexpected argument savegame.dat"},

@@ -373,7 +373,7 @@ TEST(NeighbourCounts, XCountsFlaggedPossibleAndUnknownNeighboursOnTheField) {
 TEST(OtherKeys, KeysWithoutACommandDoNothing) {
   GameScenario s;
   Begin(s, {Corner, 2, 2},
-        {vk::Letter('P'), vk::Letter('Z'), vk::Digit0, vk::Numpad0, vk::Function(10), vk::Space});
+        {vk::Letter('P'), vk::Letter('Z'), vk::Digit0, vk::Numpad0, vk::Insert, vk::Space});
   s.Run();
   EXPECT_THAT(s.StartedAfterGreeting(), ElementsAre("error.wav"));  // only the Space at the end
   EXPECT_EQ(s.Game().AnnounceRow, 2);

@@ -13,6 +13,7 @@
 
 #include "game/menu_keys.h"
 #include "game/play_keys.h"
+#include "game/player_keys.h"
 #include "platform/key_codes.h"
 #include "speech/list_keys.h"
 
@@ -82,7 +83,7 @@ std::optional<std::vector<std::int16_t>> KeysNamed(const std::string& word) {
 }
 
 std::string ChordName(Chord chord) {
-  std::string name = chord.shift == CtrlBit ? "Ctrl + " : "";
+  std::string name = chord.shift == CtrlBit ? "Ctrl + " : chord.shift == ShiftBit ? "Shift + " : "";
   const int key = chord.key;
   if (key >= vk::Letter('A') && key <= vk::Letter('Z')) {
     name += static_cast<char>(key);
@@ -109,6 +110,9 @@ std::set<Chord> RowKeys(std::string cell) {
   if (cell.starts_with("Ctrl + ")) {
     shift = CtrlBit;
     cell.erase(0, 7);
+  } else if (cell.starts_with("Shift + ")) {
+    shift = ShiftBit;
+    cell.erase(0, 8);
   }
   for (std::size_t at; (at = cell.find(" or ")) != std::string::npos;)
     cell.replace(at, 4, ",");
@@ -132,6 +136,8 @@ std::set<Chord> MainMenuKeys() {
     keys.insert({0, row.key});
   for (const MenuKey& row : MenuKeys)
     keys.insert({0, row.key});
+  for (const PlayerKey& row : PlayerKeys)
+    keys.insert({row.shift, row.key});
   return keys;
 }
 
@@ -145,6 +151,8 @@ std::set<Chord> PlayLoopKeys() {
         row.command == PlayCommand::StepRight || row.command == PlayCommand::StepLeft)
       keys.insert({CtrlBit, row.key});
   }
+  for (const PlayerKey& row : PlayerKeys)
+    keys.insert({row.shift, row.key});
   return keys;
 }
 
@@ -166,8 +174,12 @@ TEST(KeyTable, TheReadmesTablesNameExactlyTheKeysTheGameActsOn) {
   std::map<Chord, std::string> menu;
   std::map<Chord, std::string> play;
   for (const KeyTableRow& row : KeyTableRows(Readme())) {
-    for (const Chord& chord : RowKeys(row.keys))
-      (row.title == "Main menu" ? menu : play).emplace(chord, row.title);
+    // The settings keys work the same in the menu and in a game: one table names them for both.
+    const bool everywhere = row.title == "Volumes and quick clearing";
+    for (const Chord& chord : RowKeys(row.keys)) {
+      if (everywhere || row.title == "Main menu") menu.emplace(chord, row.title);
+      if (everywhere || row.title != "Main menu") play.emplace(chord, row.title);
+    }
   }
   ExpectSameKeys("the main menu", menu, MainMenuKeys());
   ExpectSameKeys("the play loop", play, PlayLoopKeys());

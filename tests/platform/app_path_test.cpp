@@ -42,5 +42,22 @@ TEST(UserDataFolder, FollowsXdgDataHomeThenHomeAndTrustsNoRelativePath) {
   }
 }
 
+TEST(SettingsFolder, FollowsXdgConfigHomeThenHome) {
+  const struct {
+    const char* xdgConfigHome;
+    const char* home;
+    const char* folder;
+  } cases[] = {
+      {"/conf", "/home/ann", "/conf/orlo-tripfield/"},
+      {nullptr, "/home/ann", "/home/ann/.config/orlo-tripfield/"},
+      {"conf", "/home/ann/", "/home/ann/.config/orlo-tripfield/"},
+      {nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SettingsFolder(c.xdgConfigHome, c.home), c.folder)
+        << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
+  }
+}
+
 }  // namespace
 }  // namespace tripfield
