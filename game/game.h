@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "game/board.h"
 #include "game/game_folders.h"
+#include "game/records_book.h"
 #include "platform/globals.h"
 #include "platform/platform.h"
 #include "sound/engine/form1.h"
@@ -34,6 +36,7 @@ struct GameState {
   SpeechRate Rate = SpeechRate::Normal;
   bool NoGuessBoards = false;    // mines laid so that logic alone clears the board
   bool PlayedWithHints = false;  // this game asked for a hint; its time is kept apart
+  bool LoadedFromSave = false;   // this game came from a saved game; its time is kept apart
 };
 
 // The stages of play after start-up: intro, main menu, new game, the play loop with its review,
@@ -83,6 +86,12 @@ class Game {
   void SaveGame();
   After LoadGame();
   SaveFolders SavePlaces();
+  // The records of the menu's boards first..last, spoken; the file is made on the first ask.
+  void SpeakRecords(std::size_t first, std::size_t last);
+  void SpeakBoardRecords(std::size_t board);
+  // Counts the game that just ended; true when it set a new best time the player has a file
+  // for.
+  bool KeepFinishedGame(bool won, float seconds);
 
   // How the cells of this field are heard.
   SpatialCues Cues() const {
@@ -102,6 +111,7 @@ class Game {
   Form1& form1_;
   Speaker& speaker_;
   Globals& globals_;
+  RecordsBook records_;
 };
 
 }  // namespace tripfield

@@ -3,6 +3,7 @@
 
 #include "game/failure.h"
 #include "game/game.h"
+#include "game/menu_keys.h"
 #include "sound/device/ds_flags.h"
 #include "speech/list_keys.h"
 #include "speech/sound_files.h"
@@ -10,13 +11,6 @@
 namespace tripfield {
 
 namespace {
-
-struct BoardChoice {
-  std::int16_t Rows;
-  std::int16_t Cols;
-  std::int16_t Mines;
-};
-constexpr BoardChoice Boards[3] = {{8, 8, 10}, {11, 15, 27}, {11, 39, 80}};
 
 constexpr std::int16_t MenuItems = 5;
 constexpr std::int16_t MusicVolume = -1000;
@@ -63,7 +57,7 @@ Game::Stage Game::MainMenu() {
       case ListKey::Choose:
         form1_.DeleteSound(state.SpeechSlot);
         if (state.MenuItem <= 3) {
-          const BoardChoice& board = Boards[state.MenuItem - 1];
+          const BoardChoice& board = MenuBoards[static_cast<std::size_t>(state.MenuItem - 1)];
           state.model.size.Rows = board.Rows;
           state.model.size.Cols = board.Cols;
           state.model.size.Mines = board.Mines;
@@ -76,7 +70,17 @@ Game::Stage Game::MainMenu() {
         return Stage::Exit;
       case ListKey::None:
         form1_.DeleteSound(state.SpeechSlot);
-        Play(ErrorSound);
+        if (MenuCommandOf(globals_.LastKeyCode) == MenuCommand::SpeakRecords) {
+          // A board's item gives that board; the legend and exit give all three.
+          const auto item = static_cast<std::size_t>(state.MenuItem - 1);
+          if (item < MenuBoards.size()) {
+            SpeakRecords(item, item);
+          } else {
+            SpeakRecords(0, MenuBoards.size() - 1);
+          }
+        } else {
+          Play(ErrorSound);
+        }
         break;
     }
     form1_.DeleteSound(state.SpeechSlot);

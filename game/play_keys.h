@@ -38,6 +38,7 @@ enum class PlayCommand {
   ReportCursorCell,
   CountNeighbours,
   LookAtNeighbour,
+  SpeakRecords,
 };
 
 struct PlayKey {
@@ -78,6 +79,7 @@ inline constexpr std::array PlayKeys{
     PlayKey{vk::Letter('B'), PlayCommand::ScanRowBelow},
     PlayKey{vk::Letter('A'), PlayCommand::ReportCursorCell},
     PlayKey{vk::Letter('X'), PlayCommand::CountNeighbours},
+    PlayKey{vk::Letter('R'), PlayCommand::SpeakRecords},
     // The neighbours, laid out as the keypad: the number row and the keypad's digits alike.
     PlayKey{vk::Digit(1), PlayCommand::LookAtNeighbour},
     PlayKey{vk::Digit(2), PlayCommand::LookAtNeighbour},

@@ -97,6 +97,7 @@ Game::After Game::LoadGame() {
   // The first-reveal protection may move a mine anywhere; on a board with revealed cells that
   // would make their counts lie, so it is kept only while nothing is revealed.
   if (HasRevealedCell(state.model)) state.FirstReveal = false;
+  state.LoadedFromSave = true;
   return After::WinTest;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/menu_keys.h"
 #include "game/play_keys.h"
 #include "platform/key_codes.h"
 #include "speech/list_keys.h"
@@ -126,6 +127,8 @@ std::set<Chord> RowKeys(std::string cell) {
 std::set<Chord> MainMenuKeys() {
   std::set<Chord> keys;
   for (const ListKeyRow& row : ListKeys)
+    keys.insert({0, row.key});
+  for (const MenuKey& row : MenuKeys)
     keys.insert({0, row.key});
   return keys;
 }
