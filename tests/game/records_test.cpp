@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -149,6 +151,25 @@ std::vector<std::string> Then(std::vector<std::string> files,
                               std::initializer_list<std::string> more) {
   files.insert(files.end(), more);
   return files;
+}
+
+// What the story writes on stderr while it runs. Not gtest's CaptureStderr: that flushes every
+// stream, and waits forever on one that the speech-dispatcher daemon's reader thread holds.
+std::string StderrOf(Story& story) {
+  const fs::path file = story.home.Path() / "stderr";
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  std::FILE* out = std::fopen(file.c_str(), "w");
+  if (saved < 0 || out == nullptr || dup2(fileno(out), STDERR_FILENO) < 0) {
+    ADD_FAILURE() << "stderr cannot be taken";
+    return "";
+  }
+  EXPECT_EQ(story.s.Run(), 0);
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::fclose(out);
+  return ReadText(file);
 }
 
 TEST(Records, WinsAndLossesOnTwoBoardsAreCountedKeptAndSpoken) {
@@ -347,9 +368,7 @@ TEST(Records, AFileThatCannotBeReadIsNamedOnceLeftAsItIsAndTheGameGoesOn) {
     if (c.at == At::Text || c.at == At::Unreadable) story.WithFile(c.text);
     if (c.at == At::Unreadable) fs::permissions(story.Records(), fs::perms::none);
     story.Keys({R}).Play({.item = 1, .ending = Ending::Win, .seconds = 125}).Keys({R});
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(story.s.Run(), 0);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = StderrOf(story);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_THAT(err, HasSubstr(story.Records().string())) << err;
     EXPECT_THAT(story.From("wrecordsunreadable.wav", 2),
@@ -380,9 +399,7 @@ TEST(Records, AFolderThatCannotBeWrittenIsNamedOnceAndTheRecordsAreStillHeard) {
   fs::create_directories(story.player);
   fs::permissions(story.player, fs::perms::owner_read | fs::perms::owner_exec);
   story.Keys({R}).Play({.item = 1, .ending = Ending::Win, .seconds = 125}).Keys({R});
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(story.s.Run(), 0);
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = StderrOf(story);
   fs::permissions(story.player, fs::perms::owner_all);
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_THAT(story.From("wsmallboard.wav", 2), ElementsAre("wsmallboard.wav", "wnogamesyet.wav"));
