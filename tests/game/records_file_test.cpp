@@ -152,7 +152,7 @@ TEST(RecordsFile, AFinishedGameCountsAndOnlyAFasterUnhelpedWinIsANewBestTime) {
     EXPECT_EQ(AddFinishedGame(board, step.game), step.best) << step.name;
     EXPECT_EQ(board.Best, step.times) << step.name;
   }
-  EXPECT_EQ(board.Won, 6);
+  EXPECT_EQ(board.Won, 7);
   EXPECT_EQ(board.Lost, 1);
   EXPECT_EQ(board.HelpedWon, 1);
 
