@@ -10,6 +10,7 @@
 #include "assets/encoder.h"
 #include "assets/masked_format.h"
 #include "fuzz/fuzz_folder.h"
+#include "game/records_file.h"
 #include "game/saved_game.h"
 #include "game/settings_text.h"
 #include "platform/simulated/simulated_platform.h"
@@ -113,6 +114,23 @@ void RestoreSeeds(const fs::path& folder) {
   WriteBytes(folder / "cut-index", input.substr(20));
 }
 
+void RecordsSeeds(const fs::path& folder) {
+  Records records;
+  records.Boards[0] = {.Won = 12,
+                       .Lost = 30,
+                       .HelpedWon = 2,
+                       .HelpedLost = 1,
+                       .Best = {{125, "2026-12-19"}, {125, "2026-12-20"}, {301, "2025-01-02"}}};
+  records.Boards[2] = {.Won = 1, .Lost = RecordsMaxCount, .Best = {{0, "2026-02-28"}}};
+  const std::string text = FormatRecords(records);
+  WriteBytes(folder / "history", text);
+  WriteBytes(folder / "none", FormatRecords(Records{}));
+  WriteBytes(folder / "hand-edited",
+             "# mine\r\n\tsmall won 3\r\nsmall best 90 2026-03-01\n"
+             "small best 20 2026-03-02\n\n");
+  WriteBytes(folder / "cut-short", text.substr(0, text.size() / 2));
+}
+
 }  // namespace
 }  // namespace tripfield::fuzz
 
@@ -147,7 +165,9 @@ int main(int argc, char** argv) {
   const std::vector<std::pair<std::string, void (*)(const std::filesystem::path&)>> targets = {
       {"fuzz_saved_game", SavedGameSeeds}, {"fuzz_settings", SettingsSeeds},
       {"fuzz_open_sound", WaveSeeds},      {"fuzz_play_sound", PlaySoundSeeds},
-      {"fuzz_restore", RestoreSeeds},
+      {"fuzz_restore", RestoreSeeds},      {"fuzz_saved_game", SavedGameSeeds},
+      {"fuzz_open_sound", WaveSeeds},      {"fuzz_play_sound", PlaySoundSeeds},
+      {"fuzz_restore", RestoreSeeds},      {"fuzz_records", RecordsSeeds},
   };
   for (const auto& [name, write] : targets) {
     std::filesystem::create_directories(corpus / name);

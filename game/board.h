@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -14,6 +15,15 @@ struct GameSize {
   std::int16_t Mines = 0;
   std::int16_t FlagsLeft = 0;  // Mines minus the flags placed; may go below 0
 };
+
+// A board the main menu offers.
+struct BoardChoice {
+  std::int16_t Rows;
+  std::int16_t Cols;
+  std::int16_t Mines;
+};
+// The main menu's first three items, in its order: small, medium, large.
+inline constexpr std::array<BoardChoice, 3> MenuBoards{{{8, 8, 10}, {11, 15, 27}, {11, 39, 80}}};
 
 // The game's model: what the player knows of each cell, where the mines are, and the size.
 // Indexed [row][column]; the field is rows 1..Rows, columns 1..Cols, in a ring of edge cells.

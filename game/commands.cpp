@@ -78,6 +78,13 @@ Game::After Game::Command(std::int16_t key) {
     case PlayCommand::Hint:
       Hint();
       break;
+    case PlayCommand::SpeakRecords:
+      if (const auto board = RecordBoardOf(state.model.size)) {
+        SpeakRecords(*board, *board);
+      } else {
+        Play(ErrorSound);  // a saved game of a size the menu does not offer
+      }
+      break;
     default:  // the moves, taken before any command, and keys that do nothing here
       break;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "game/board.h"
 #include "game/game_folders.h"
+#include "game/records_book.h"
 #include "game/settings_file.h"
 #include "platform/globals.h"
 #include "platform/platform.h"
@@ -42,6 +44,7 @@ struct GameState {
   std::int16_t SoundStep = 0;     // speech and effects together
   QuickClearing Clearing = QuickClearing::Off;
   bool MusicOffAtStart = false;  // F4 left the music off in a run before: the intro plays none
+  bool LoadedFromSave = false;   // this game came from a saved game; its time is kept apart
 };
 
 // The stages of play after start-up: intro, main menu, new game, the play loop with its review,
@@ -105,6 +108,12 @@ class Game {
   void SaveGame();
   After LoadGame();
   SaveFolders SavePlaces();
+  // The records of the menu's boards first..last, spoken; the file is made on the first ask.
+  void SpeakRecords(std::size_t first, std::size_t last);
+  void SpeakBoardRecords(std::size_t board);
+  // Counts the game that just ended; true when it set a new best time the player has a file
+  // for.
+  bool KeepFinishedGame(bool won, float seconds);
 
   // The speech speed one step slower (-1) or faster (+1); at either end the error sound, and
   // false. SpeakSpeed also says the new step, in it.
@@ -152,6 +161,7 @@ class Game {
     SpeechRate startRate = SpeechRate::Normal;
     SpeechSource speech = SpeechSource::Recordings;
   } keeper_;
+  RecordsBook records_;
 };
 
 }  // namespace tripfield

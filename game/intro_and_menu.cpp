@@ -12,13 +12,6 @@ namespace tripfield {
 
 namespace {
 
-struct BoardChoice {
-  std::int16_t Rows;
-  std::int16_t Cols;
-  std::int16_t Mines;
-};
-constexpr BoardChoice Boards[3] = {{8, 8, 10}, {11, 15, 27}, {11, 39, 80}};
-
 constexpr std::int16_t MenuItems = 5;
 
 }  // namespace
@@ -72,7 +65,7 @@ Game::Stage Game::MainMenu() {
       case ListKey::Choose:
         form1_.DeleteSound(state.SpeechSlot);
         if (state.MenuItem <= 3) {
-          const BoardChoice& board = Boards[state.MenuItem - 1];
+          const BoardChoice& board = MenuBoards[static_cast<std::size_t>(state.MenuItem - 1)];
           state.model.size.Rows = board.Rows;
           state.model.size.Cols = board.Cols;
           state.model.size.Mines = board.Mines;

@@ -7,8 +7,16 @@
 
 namespace tripfield {
 
-// The main menu's keys beside those that step through it (speech/list_keys.h).
-enum class MenuCommand { None, SpeechSlower, SpeechFaster, Help, SwitchNoGuessBoards };
+// The main menu's keys beside those that step through it (speech/list_keys.h); any other key
+// there plays the error sound.
+enum class MenuCommand {
+  None,
+  SpeechSlower,
+  SpeechFaster,
+  Help,
+  SwitchNoGuessBoards,
+  SpeakRecords
+};
 
 struct MenuKey {
   std::int16_t key;
@@ -20,6 +28,7 @@ inline constexpr std::array MenuKeys{
     MenuKey{vk::Function(7), MenuCommand::SpeechFaster},
     MenuKey{vk::Slash, MenuCommand::Help},
     MenuKey{vk::Letter('G'), MenuCommand::SwitchNoGuessBoards},
+    MenuKey{vk::Letter('R'), MenuCommand::SpeakRecords},
 };
 
 constexpr MenuCommand MenuCommandOf(std::int16_t key) {

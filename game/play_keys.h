@@ -42,6 +42,7 @@ enum class PlayCommand {
   SpeechFaster,
   Help,
   Hint,
+  SpeakRecords,
 };
 
 struct PlayKey {
@@ -87,6 +88,7 @@ inline constexpr std::array PlayKeys{
     // "?" is slash with Shift on the US layout: both say the keys.
     PlayKey{vk::Slash, PlayCommand::Help},
     PlayKey{vk::Letter('H'), PlayCommand::Hint},
+    PlayKey{vk::Letter('R'), PlayCommand::SpeakRecords},
     // The neighbours, laid out as the keypad: the number row and the keypad's digits alike.
     PlayKey{vk::Digit(1), PlayCommand::LookAtNeighbour},
     PlayKey{vk::Digit(2), PlayCommand::LookAtNeighbour},

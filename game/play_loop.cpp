@@ -44,6 +44,7 @@ float Game::ElapsedSince(float start) {
 Game::Stage Game::NewGame() {
   state.GameOver = false;
   state.PlayedWithHints = false;
+  state.LoadedFromSave = false;
   state.StartTime = platform_.Timer();
   NewBoard(state.model, [this] { return Rnd(); });
   state.FirstReveal = true;
@@ -142,10 +143,13 @@ Game::After Game::Reveal() {
 void Game::WinSequence() {
   PlayAndWait(CongratsSound);
   PlayAndWait(TimeToCompleteSound);
-  SpeakTime(ElapsedSince(state.StartTime));
+  const float elapsed = ElapsedSince(state.StartTime);
+  SpeakTime(elapsed);
   speaker_.WaitSeconds(0.5f);
   PlayAndWait(ReviewSound);
   state.GameOver = true;
+  if (KeepFinishedGame(true, elapsed)) PlayAndWait(NewBestTimeSound);
+  records_.Save();
 }
 
 void Game::LossSequence() {
@@ -157,6 +161,8 @@ void Game::LossSequence() {
   state.AnnounceRow = state.CursorRow;
   state.AnnounceCol = state.CursorCol;
   state.GameOver = true;
+  KeepFinishedGame(false, 0);
+  records_.Save();
 }
 
 }  // namespace tripfield

@@ -99,6 +99,7 @@ Game::After Game::LoadGame() {
   if (HasRevealedCell(state.model)) state.FirstReveal = false;
   // A loaded game is played as saved, also with boards without guessing on.
   state.FairBoardPending = false;
+  state.LoadedFromSave = true;
   return After::WinTest;
 }
 

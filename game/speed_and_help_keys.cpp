@@ -42,6 +42,16 @@ bool Game::MenuKey(std::int16_t key) {
     case MenuCommand::SwitchNoGuessBoards:
       SwitchNoGuessBoards();
       return false;
+    case MenuCommand::SpeakRecords: {
+      // A board's item gives that board; the legend and exit give all three.
+      const auto item = static_cast<std::size_t>(state.MenuItem - 1);
+      if (item < MenuBoards.size()) {
+        SpeakRecords(item, item);
+      } else {
+        SpeakRecords(0, MenuBoards.size() - 1);
+      }
+      return false;
+    }
     case MenuCommand::None:
       break;
   }

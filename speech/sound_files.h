@@ -82,6 +82,16 @@ inline constexpr std::string_view SoundQuietestSound = "wquietest.wav";
 inline constexpr std::string_view ClearingOffSound = "wclearingoff.wav";
 inline constexpr std::string_view ClearingQuarterSound = "wclearingquarter.wav";
 inline constexpr std::string_view ClearingCountSound = "wclearingcount.wav";
+// The records of a board: "Small board:" 12 "won," 30 "lost." "Best time:" 2 minutes 5 seconds.
+inline constexpr std::array<std::string_view, 3> RecordBoardSounds = {
+    "wsmallboard.wav", "wmediumboard.wav", "wlargeboard.wav"};
+inline constexpr std::string_view WonSound = "wwon.wav";
+inline constexpr std::string_view LostSound = "wlost.wav";
+inline constexpr std::string_view BestTimeSound = "wbesttime.wav";
+inline constexpr std::string_view NoGamesYetSound = "wnogamesyet.wav";
+inline constexpr std::string_view HelpedGamesSound = "whelped.wav";  // hints or a saved game
+inline constexpr std::string_view RecordsUnreadableSound = "wrecordsunreadable.wav";
+inline constexpr std::string_view NewBestTimeSound = "wnewbesttime.wav";  // after a win
 
 // Cell states: the spoken word and the short sound of each. The edge sound is also the bump
 // of the cursor against the board's edge.
@@ -189,11 +199,22 @@ inline constexpr std::array SingleSounds = {SongSound,
                                             MinutesSound,
                                             SecondsSound};
 
+inline constexpr std::array<std::string_view, 10> RecordsSounds = {RecordBoardSounds[0],
+                                                                   RecordBoardSounds[1],
+                                                                   RecordBoardSounds[2],
+                                                                   WonSound,
+                                                                   LostSound,
+                                                                   BestTimeSound,
+                                                                   NoGamesYetSound,
+                                                                   HelpedGamesSound,
+                                                                   RecordsUnreadableSound,
+                                                                   NewBestTimeSound};
+
 constexpr auto JoinAll() {
   std::array<std::string_view, SingleSounds.size() + MenuItemSounds.size() + NumberSounds.size() +
                                    SpeedSounds.size() + MenuHelpSounds.size() +
                                    PlayHelpSounds.size() + ReviewHelpSounds.size() +
-                                   LegendHelpSounds.size()>
+                                   LegendHelpSounds.size() + RecordsSounds.size()>
       all{};
   std::size_t n = 0;
   for (std::string_view name : SingleSounds)
@@ -211,6 +232,7 @@ constexpr auto JoinAll() {
   add(PlayHelpSounds);
   add(ReviewHelpSounds);
   add(LegendHelpSounds);
+  add(RecordsSounds);
   return all;
 }
 
