@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -102,17 +103,21 @@ int main(int argc, char** argv) {
   std::string musicFile;
   double musicVolume = 0.0;  // hundredths of a dB
   int arg = 1;
-  for (; arg + 1 < argc && std::string_view(argv[arg]).starts_with("--"); arg += 2) {
-    const std::string_view option = argv[arg];
-    if (option == "--seed") {
-      seed = std::uint32_t(std::stoul(argv[arg + 1]));
-    } else if (option == "--music") {
-      musicFile = argv[arg + 1];
-    } else if (option == "--music-volume") {
-      musicVolume = std::stod(argv[arg + 1]);
-    } else {
-      return Usage();
+  try {
+    for (; arg + 1 < argc && std::string_view(argv[arg]).starts_with("--"); arg += 2) {
+      const std::string_view option = argv[arg];
+      if (option == "--seed") {
+        seed = std::uint32_t(std::stoul(argv[arg + 1]));
+      } else if (option == "--music") {
+        musicFile = argv[arg + 1];
+      } else if (option == "--music-volume") {
+        musicVolume = std::stod(argv[arg + 1]);
+      } else {
+        return Usage();
+      }
     }
+  } catch (const std::exception&) {  // a number that is not one
+    return Usage();
   }
   if (argc - arg < 2) return Usage();
   tripfield::Samples music;
