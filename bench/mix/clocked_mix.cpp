@@ -112,7 +112,7 @@ bool ClockedMix::Play(BufferRef buffer, std::uint32_t flags) {
   sound->until = Frame() + sound->frames;
   if (sound->kind == SoundKind::Speech) {
     sound->utterance = static_cast<int>(utterances_.size());
-    utterances_.push_back(Utterance{sound->file, scene_, Frame(), sound->until, musicVolume_});
+    utterances_.push_back(Utterance{sound->file, stage_, Frame(), sound->until, musicVolume_});
   }
   return played;
 }

@@ -18,7 +18,7 @@ enum class SoundKind { Music, Speech, Effect };
 // One spoken recording as it sounded in the mix, in frames of the mix.
 struct Utterance {
   std::string file;
-  std::string scene;  // what the bench was doing when it started
+  std::string stage;  // where the bench was when it started
   long begin = 0;
   long end = 0;
   std::int32_t musicVolume = 0;  // the music's volume when it started, hundredths of a dB
@@ -37,7 +37,7 @@ class ClockedMix final : public ForwardingDevice {
   void Settle();
   // Seconds since the last spoken recording or effect ended; 0 while one plays.
   double QuietSeconds();
-  void SetScene(std::string scene) { scene_ = std::move(scene); }
+  void SetStage(std::string stage) { stage_ = std::move(stage); }
 
   const std::vector<float>& Mix() const { return mix_; }  // interleaved left and right
   const std::vector<Utterance>& Utterances() const { return utterances_; }
@@ -76,7 +76,7 @@ class ClockedMix final : public ForwardingDevice {
   std::vector<Sound> sounds_;
   std::vector<float> mix_;
   std::vector<Utterance> utterances_;
-  std::string scene_;
+  std::string stage_;
   std::int32_t musicVolume_ = 0;
   long quietFrom_ = 0;  // where the released speech and effects had ended
 };

@@ -88,11 +88,11 @@ Heard Play(const std::string& folder, const std::set<std::string>& spoken, Sound
     return spoken.contains(AsciiLowercase(file)) ? SoundKind::Speech : SoundKind::Effect;
   };
   ClockedMix mix(*loopback, Rate, clock, kindOf, {audible});
-  mix.SetScene("menu");
+  mix.SetStage("menu");
   std::size_t next = 0;
   platform.OnPump([&](int) {
     if (next < Round.size() && mix.QuietSeconds() >= PauseBeforeKey) {
-      mix.SetScene(Round[next].stage);
+      mix.SetStage(Round[next].stage);
       platform.PressKey(Round[next].key);
       ++next;
     }
@@ -110,7 +110,7 @@ std::string StageOf(const Utterance& u) {
   if (SameSoundFileName(u.file, TitleSound)) return "title";
   for (std::string_view item : MenuItemSounds)
     if (SameSoundFileName(u.file, item)) return "menu";
-  return u.scene;
+  return u.stage;
 }
 
 std::string Volumes(const std::vector<const Utterance*>& words) {
