@@ -1,16 +1,25 @@
 #include "bench/mix/clocked_mix.h"
 
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-
-#include "sound/device/wave_decoder.h"
 
 namespace tripfield::bench {
 
 namespace {
 
 constexpr std::int32_t Unheard = -10000;  // -100 dB
+
+// A file's length in seconds, 0 when it cannot be read (the device then refuses it too).
+double SecondsOf(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (file == nullptr) return 0;
+  sf_close(file);
+  return info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0;
+}
 
 }  // namespace
 
@@ -59,8 +68,7 @@ BufferRef ClockedMix::CreateSoundBufferFromFile(DeviceRef device, const std::str
   if (!buffer) return buffer;
   Sound sound{buffer, std::filesystem::path(path).filename().string()};
   sound.kind = kindOf_(sound.file);
-  if (const DecodeResult decoded = DecodeWaveFile(path); decoded.wave)
-    sound.frames = std::lround(decoded.wave->Seconds() * rate_);
+  sound.frames = std::lround(SecondsOf(path) * rate_);
   sounds_.push_back(sound);
   if (!audible_.contains(sound.kind)) ForwardingDevice::SetVolume(buffer, Unheard);
   return buffer;
