@@ -122,12 +122,12 @@ int main(int argc, char** argv) {
   if (argc - arg < 2) return Usage();
   tripfield::Samples music;
   if (!musicFile.empty()) {
-    tripfield::WaveFacts facts = tripfield::ReadWave(musicFile);
-    if (!facts.error.empty() || facts.sampleRate <= 0) {
-      std::fprintf(stderr, "tripfield-speech-measure: %s\n", facts.error.c_str());
+    tripfield::Result<tripfield::WaveFacts> facts = tripfield::ReadWave(musicFile);
+    if (!facts || facts->sampleRate <= 0) {
+      std::fprintf(stderr, "tripfield-speech-measure: %s\n", facts ? "" : facts.reason().c_str());
       return 1;
     }
-    music = ReadMono(facts, true);
+    music = ReadMono(*facts, true);
   }
   const double musicGain = std::pow(10.0, musicVolume / 2000.0);
 
@@ -135,13 +135,13 @@ int main(int argc, char** argv) {
   int status = 0;
   for (int i = arg + 1; i < argc; ++i) {
     std::filesystem::path file = argv[i];
-    tripfield::WaveFacts facts = tripfield::ReadWave(file);
-    if (!facts.error.empty() || facts.sampleRate <= 0) {
-      std::fprintf(stderr, "tripfield-speech-measure: %s\n", facts.error.c_str());
+    tripfield::Result<tripfield::WaveFacts> facts = tripfield::ReadWave(file);
+    if (!facts || facts->sampleRate <= 0) {
+      std::fprintf(stderr, "tripfield-speech-measure: %s\n", facts ? "" : facts.reason().c_str());
       status = 1;
       continue;
     }
-    tripfield::Samples samples = ReadMono(facts, false);
+    tripfield::Samples samples = ReadMono(*facts, false);
     std::string name = file.filename().string();
     std::printf("%s\t%.3f\t%.2f\t%.2f\t%.2f\t%.2f\n", name.c_str(),
                 double(samples.size()) / tripfield::PackSampleRate,

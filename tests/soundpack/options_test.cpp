@@ -13,9 +13,9 @@ TEST(SoundPackOptionsTest, ReadsEveryOptionInBothForms) {
   const std::vector<std::string_view> args = {
       "-o",  "out",        "--table=de.txt", "--voice",  "de+f3",         "-r",
       "200", "--pitch=70", "--only",         "wyes.wav", "--only=wno.wav"};
-  ParsedOptions parsed = ParseOptions(args);
-  ASSERT_TRUE(parsed.options) << parsed.error;
-  const Options& o = *parsed.options;
+  Result<Options> parsed = ParseOptions(args);
+  ASSERT_TRUE(parsed) << parsed.reason();
+  const Options& o = *parsed;
   EXPECT_EQ(o.folder, "out");
   EXPECT_EQ(o.tablePath, "de.txt");
   EXPECT_EQ(o.speech.voice, "de+f3");
@@ -27,13 +27,14 @@ TEST(SoundPackOptionsTest, ReadsEveryOptionInBothForms) {
 
 TEST(SoundPackOptionsTest, DefaultsMakeTheEnglishPack) {
   const std::vector<std::string_view> args = {"--output", "out"};
-  ParsedOptions parsed = ParseOptions(args);
-  ASSERT_TRUE(parsed.options) << parsed.error;
-  VoiceChoice choice = ChooseVoice(parsed.options->speech);
-  EXPECT_EQ(choice.engine, SpeechEngine::Flite);
-  EXPECT_EQ(choice.voice, "rms");
-  EXPECT_TRUE(parsed.options->tablePath.empty());
-  EXPECT_TRUE(parsed.options->only.empty());
+  Result<Options> parsed = ParseOptions(args);
+  ASSERT_TRUE(parsed) << parsed.reason();
+  Result<VoiceChoice> choice = ChooseVoice(parsed->speech);
+  ASSERT_TRUE(choice) << choice.reason();
+  EXPECT_EQ(choice->engine, SpeechEngine::Flite);
+  EXPECT_EQ(choice->voice, "rms");
+  EXPECT_TRUE(parsed->tablePath.empty());
+  EXPECT_TRUE(parsed->only.empty());
 }
 
 TEST(SoundPackOptionsTest, EngineAndVoiceChoices) {
@@ -57,19 +58,19 @@ TEST(SoundPackOptionsTest, EngineAndVoiceChoices) {
   for (const Case& c : cases) {
     std::vector<std::string_view> args = {"-o", "out"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    ParsedOptions parsed = ParseOptions(args);
-    ASSERT_TRUE(parsed.options) << parsed.error;
-    VoiceChoice choice = ChooseVoice(parsed.options->speech);
-    EXPECT_EQ(choice.engine, c.engine) << c.voice;
-    EXPECT_EQ(choice.voice, c.voice);
-    EXPECT_EQ(choice.error, "");
+    Result<Options> parsed = ParseOptions(args);
+    ASSERT_TRUE(parsed) << parsed.reason();
+    Result<VoiceChoice> choice = ChooseVoice(parsed->speech);
+    ASSERT_TRUE(choice) << c.voice << ": " << choice.reason();
+    EXPECT_EQ(choice->engine, c.engine) << c.voice;
+    EXPECT_EQ(choice->voice, c.voice);
   }
 }
 
 TEST(SoundPackOptionsTest, HelpAndPrintTableNeedNoFolder) {
   for (std::string_view flag : {"-h", "--help", "--print-table"}) {
     const std::vector<std::string_view> args = {flag};
-    EXPECT_TRUE(ParseOptions(args).options) << flag;
+    EXPECT_TRUE(ParseOptions(args)) << flag;
   }
   EXPECT_FALSE(HelpText().empty());
 }
@@ -97,9 +98,9 @@ TEST(SoundPackOptionsTest, RefusesBadCommandLines) {
        "flite's voices keep their own pitch: --pitch needs --engine espeak"},
   };
   for (const Case& c : cases) {
-    ParsedOptions parsed = ParseOptions(c.args);
-    EXPECT_FALSE(parsed.options) << c.error;
-    EXPECT_EQ(parsed.error, c.error);
+    Result<Options> parsed = ParseOptions(c.args);
+    ASSERT_FALSE(parsed) << c.error;
+    EXPECT_EQ(parsed.reason(), c.error);
   }
 }
 

@@ -62,6 +62,16 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
   return names;
 }
 
+// What the file holds; one that cannot be read fails the test and reads as nothing.
+WaveFacts ReadBack(const fs::path& file) {
+  Result<WaveFacts> read = ReadWave(file);
+  if (!read) {
+    ADD_FAILURE() << read.reason();
+    return {};
+  }
+  return std::move(*read);
+}
+
 struct Recording {
   WaveFacts facts;
   std::vector<float> samples;
@@ -76,7 +86,7 @@ class SoundPackTest : public ::testing::Test {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     recordings_ = new std::map<std::string, Recording>();
     for (const std::string& name : FilesIn(folder_->Path())) {
-      Recording r{ReadWave(folder_->Path() / name), {}};
+      Recording r{ReadBack(folder_->Path() / name), {}};
       r.samples = test::ToFloat(r.facts.samples);
       recordings_->emplace(name, std::move(r));
     }
@@ -114,7 +124,6 @@ TEST_F(SoundPackTest, EveryNameTheGameAsksForHasExactlyOneFile) {
 TEST_F(SoundPackTest, EveryFileIs22050HzMono16BitPcmWave) {
   for (const auto& [name, r] : *recordings_) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(r.facts.error, "");
     EXPECT_TRUE(r.facts.isWav);
     EXPECT_TRUE(r.facts.isPcm16);
     EXPECT_EQ(r.facts.sampleRate, 22050);
@@ -211,8 +220,8 @@ TEST_F(SoundPackTest, EachFasterSpeedSpeaksEveryWordAgainQuicker) {
     }
     for (const std::string& name : spoken) {
       SCOPED_TRACE(name);
-      const WaveFacts now = ReadWave(faster / name);
-      const WaveFacts before = ReadWave(slower / name);
+      const WaveFacts now = ReadBack(faster / name);
+      const WaveFacts before = ReadBack(slower / name);
       ASSERT_TRUE(now.isPcm16);
       EXPECT_EQ(now.sampleRate, 22050);
       EXPECT_EQ(now.channels, 1);
@@ -304,7 +313,7 @@ TEST(SoundPackProgramTest, MakesOnlyWhatIsAskedWithTheTextsGiven) {
   fs::path longPack = folder.Path() / "long";
   run = RunGenerator("-t " + Quoted(table) + " --only title.wav --rate 120 -o " + Quoted(longPack));
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  auto seconds = [](const fs::path& file) { return double(ReadWave(file).samples.size()) / 22050; };
+  auto seconds = [](const fs::path& file) { return double(ReadBack(file).samples.size()) / 22050; };
   EXPECT_GT(seconds(longPack / "title.wav"), 4.0 * seconds(pack / "title.wav"));
 }
 
@@ -355,7 +364,7 @@ TEST(SoundPackProgramTest, ReplacesAnotherSpellingOfTheSameRecording) {
   RunResult run = RunGenerator("--only wUnknown.wav -o " + Quoted(folder.Path()));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"readme.txt", "wunknown.wav"}));
-  EXPECT_TRUE(ReadWave(folder.Path() / "wunknown.wav").isPcm16);
+  EXPECT_TRUE(ReadBack(folder.Path() / "wunknown.wav").isPcm16);
 }
 
 TEST(SoundPackProgramTest, RefusesBadInputWithoutWritingAnything) {
@@ -407,8 +416,7 @@ TEST(SoundPackProgramTest, EachEngineAndVoiceSpeaks) {
     fs::path out = folder.Path() / std::to_string(i);
     RunResult run = RunGenerator(choices[i] + " --only wunknown.wav -o " + Quoted(out));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    WaveFacts facts = ReadWave(out / "wunknown.wav");
-    ASSERT_EQ(facts.error, "");
+    WaveFacts facts = ReadBack(out / "wunknown.wav");
     EXPECT_EQ(facts.sampleRate, 22050);
     EXPECT_GT(facts.samples.size(), 22050u / 5);
     EXPECT_LE(TruePeakDb(test::ToFloat(facts.samples)), PackCeilingDb + 0.05);
@@ -431,7 +439,7 @@ TEST(SoundPackProgramTest, EveryVoiceSpeaksAtOneLoudnessAndEndsEachWordWhole) {
     for (const std::string& name : FilesIn(out)) {
       if (KindOf(name) != RecordingKind::Speech) continue;
       SCOPED_TRACE(name);
-      std::vector<float> samples = test::ToFloat(ReadWave(out / name).samples);
+      std::vector<float> samples = test::ToFloat(ReadBack(out / name).samples);
       EXPECT_NEAR(LoudnessLufs(samples), PackLoudnessLufs, 0.2);
       EXPECT_LE(TruePeakDb(samples), PackCeilingDb + 0.05);
       EXPECT_GT(test::EndingBelowPeakDb(samples, 22050), 35.0) << "ends abruptly";
@@ -453,8 +461,8 @@ TEST(SoundPackProgramTest, EspeakSpeaksEachTextAsIfAlone) {
       fs::path alone = folder.Path() / name;
       run = RunGenerator(engine + " --only " + name + " -o " + Quoted(alone));
       ASSERT_EQ(run.exitCode, 0) << run.output;
-      EXPECT_TRUE(ReadWave(alone / name).samples ==
-                  ReadWave(folder.Path() / "together" / name).samples)
+      EXPECT_TRUE(ReadBack(alone / name).samples ==
+                  ReadBack(folder.Path() / "together" / name).samples)
           << name;
     }
   }

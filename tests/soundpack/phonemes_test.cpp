@@ -62,9 +62,9 @@ TEST(SoundPackPhonemesTest, EveryVoiceReadsTheBuiltInTextsAsMeant) {
       {SpeechEngine::Espeak, "en", {}, {}},  // speech-dispatcher's English
   };
   for (const SpeechSettings& settings : voices) {
-    std::string error;
-    std::unique_ptr<SpeechSynth> voice = SpeechSynth::Open(settings, error);
-    ASSERT_NE(voice, nullptr) << error;
+    Result<std::unique_ptr<SpeechSynth>> opened = SpeechSynth::Open(settings);
+    ASSERT_TRUE(opened) << opened.reason();
+    std::unique_ptr<SpeechSynth> voice = std::move(*opened);
     std::string misread;
     for (const TextEntry& entry : table.table.entries) {
       std::string asText = voice->Phonemes(entry.text);
@@ -75,7 +75,7 @@ TEST(SoundPackPhonemesTest, EveryVoiceReadsTheBuiltInTextsAsMeant) {
             "\n  " + entry.name + " \"" + entry.text + "\": " + asText + "\n    meant: " + asMeant;
       }
     }
-    EXPECT_EQ(misread, "") << "voice \"" << ChooseVoice(settings).voice << "\" misreads:";
+    EXPECT_EQ(misread, "") << "voice \"" << ChooseVoice(settings)->voice << "\" misreads:";
   }
 }
 

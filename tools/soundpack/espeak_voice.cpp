@@ -41,27 +41,27 @@ struct Voice {
   int pitch;
 };
 
-// The library started with the voice set, or why not.
-std::string StartVoice(const Voice& voice, int& sampleRate) {
-  sampleRate = StartLibrary();
-  if (sampleRate <= 0) return "espeak-ng cannot start (is espeak-ng-data installed?)";
+// The library started with the voice set, giving its sample rate, or why not.
+Result<int> StartVoice(const Voice& voice) {
+  const int sampleRate = StartLibrary();
+  if (sampleRate <= 0) return Failure{"espeak-ng cannot start (is espeak-ng-data installed?)"};
   espeak_SetSynthCallback(CollectSamples);
   if (espeak_SetVoiceByName(voice.name.c_str()) != EE_OK) {
-    return "espeak-ng has no voice \"" + voice.name + "\"";
+    return Failure{"espeak-ng has no voice \"" + voice.name + "\""};
   }
   if (espeak_SetParameter(espeakRATE, voice.rate, 0) != EE_OK ||
       espeak_SetParameter(espeakPITCH, voice.pitch, 0) != EE_OK) {
-    return "espeak-ng refuses the rate or pitch";
+    return Failure{"espeak-ng refuses the rate or pitch"};
   }
-  return "";
+  return sampleRate;
 }
 
 // What a child sends back: 'E' and the reason, or 'S', the sample rate, then the samples.
-std::string Failure(const std::string& error) {
+std::string FailureReply(const std::string& error) {
   return "E" + error;
 }
 
-std::string Success(const Capture& capture) {
+std::string SuccessReply(const Capture& capture) {
   std::string bytes = "S";
   std::int32_t rate = capture.sampleRate;
   bytes.append(reinterpret_cast<const char*>(&rate), sizeof rate);
@@ -71,24 +71,24 @@ std::string Success(const Capture& capture) {
 }
 
 std::string SpeakInChild(const Voice& voice, const std::string& text) {
+  Result<int> started = StartVoice(voice);
+  if (!started) return FailureReply(started.reason());
   Capture capture;
-  std::string error = StartVoice(voice, capture.sampleRate);
-  if (!error.empty()) return Failure(error);
+  capture.sampleRate = *started;
   // Its breath noise comes from rand().
   std::srand(1);
   // SSML and phoneme input stay off, so a text is always read as plain words.
   espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
                                      espeakCHARS_UTF8, nullptr, &capture);
-  if (result != EE_OK) return Failure("espeak-ng failed to speak \"" + text + "\"");
-  if (capture.samples.empty()) return Failure("espeak-ng said nothing for \"" + text + "\"");
-  return Success(capture);
+  if (result != EE_OK) return FailureReply("espeak-ng failed to speak \"" + text + "\"");
+  if (capture.samples.empty()) return FailureReply("espeak-ng said nothing for \"" + text + "\"");
+  return SuccessReply(capture);
 }
 
 // The clauses' phoneme mnemonics, a bar between clauses, or 'E' and the reason.
 std::string PhonemesInChild(const Voice& voice, const std::string& text) {
-  int sampleRate = 0;
-  std::string error = StartVoice(voice, sampleRate);
-  if (!error.empty()) return Failure(error);
+  Result<int> started = StartVoice(voice);
+  if (!started) return FailureReply(started.reason());
   std::string phonemes = "S";
   const void* rest = text.c_str();
   while (rest != nullptr) {
@@ -107,29 +107,26 @@ class EspeakSynth final : public SpeechSynth {
  public:
   explicit EspeakSynth(Voice voice) : voice_(std::move(voice)) {}
 
-  SpokenText Speak(std::string_view text) override {
-    SpokenText spoken;
+  Result<Samples> Speak(std::string_view text) override {
     std::string terminated(text);
     std::optional<std::string> reply =
         RunIsolated([this, &terminated] { return SpeakInChild(voice_, terminated); });
     std::int32_t rate = 0;
     if (!reply || reply->empty()) {
-      spoken.error = "espeak-ng stopped while speaking \"" + terminated + "\"";
-    } else if ((*reply)[0] == 'E') {
-      spoken.error = reply->substr(1);
-    } else if (reply->size() < 1 + sizeof rate) {
-      spoken.error = "espeak-ng said nothing for \"" + terminated + "\"";
-    } else {
-      std::memcpy(&rate, reply->data() + 1, sizeof rate);
-      std::size_t count = (reply->size() - 1 - sizeof rate) / sizeof(short);
-      std::vector<short> pcm(count);
-      std::memcpy(pcm.data(), reply->data() + 1 + sizeof rate, count * sizeof(short));
-      Samples samples(count);
-      for (std::size_t i = 0; i < count; ++i)
-        samples[i] = static_cast<float>(pcm[i]) / 32768.0f;
-      spoken.samples = Resample(samples, rate, PackSampleRate);
+      return Failure{"espeak-ng stopped while speaking \"" + terminated + "\""};
     }
-    return spoken;
+    if ((*reply)[0] == 'E') return Failure{reply->substr(1)};
+    if (reply->size() < 1 + sizeof rate) {
+      return Failure{"espeak-ng said nothing for \"" + terminated + "\""};
+    }
+    std::memcpy(&rate, reply->data() + 1, sizeof rate);
+    std::size_t count = (reply->size() - 1 - sizeof rate) / sizeof(short);
+    std::vector<short> pcm(count);
+    std::memcpy(pcm.data(), reply->data() + 1 + sizeof rate, count * sizeof(short));
+    Samples samples(count);
+    for (std::size_t i = 0; i < count; ++i)
+      samples[i] = static_cast<float>(pcm[i]) / 32768.0f;
+    return Resample(samples, rate, PackSampleRate);
   }
 
   std::string Phonemes(std::string_view text) override {
@@ -146,23 +143,15 @@ class EspeakSynth final : public SpeechSynth {
 
 }  // namespace
 
-std::unique_ptr<SpeechSynth> OpenEspeak(const std::string& voice, int rate, int pitch,
-                                        std::string& error) {
+Result<std::unique_ptr<SpeechSynth>> OpenEspeak(const std::string& voice, int rate, int pitch) {
   Voice chosen{voice, rate, pitch};
   std::optional<std::string> reply = RunIsolated([&chosen] {
-    int sampleRate = 0;
-    std::string problem = StartVoice(chosen, sampleRate);
-    return problem.empty() ? std::string("S") : Failure(problem);
+    Result<int> started = StartVoice(chosen);
+    return started ? std::string("S") : FailureReply(started.reason());
   });
-  if (!reply || reply->empty()) {
-    error = "espeak-ng cannot start";
-    return nullptr;
-  }
-  if ((*reply)[0] == 'E') {
-    error = reply->substr(1);
-    return nullptr;
-  }
-  return std::make_unique<EspeakSynth>(std::move(chosen));
+  if (!reply || reply->empty()) return Failure{"espeak-ng cannot start"};
+  if ((*reply)[0] == 'E') return Failure{reply->substr(1)};
+  return std::unique_ptr<SpeechSynth>(std::make_unique<EspeakSynth>(std::move(chosen)));
 }
 
 std::vector<std::string> EspeakLanguages() {

@@ -15,8 +15,7 @@ inline constexpr int EspeakMinimumRate = 80;  // espeakRATE_MINIMUM and _MAXIMUM
 inline constexpr int EspeakMaximumRate = 450;
 
 // Each text is spoken in a child process (see espeak_voice.cpp); the voice is checked here.
-std::unique_ptr<SpeechSynth> OpenEspeak(const std::string& voice, int rate, int pitch,
-                                        std::string& error);
+Result<std::unique_ptr<SpeechSynth>> OpenEspeak(const std::string& voice, int rate, int pitch);
 
 // The languages espeak-ng knows, by the names --voice takes; empty when it cannot start.
 std::vector<std::string> EspeakLanguages();

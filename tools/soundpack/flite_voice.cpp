@@ -61,16 +61,14 @@ class FliteSynth final : public SpeechSynth {
   FliteSynth(const FliteSynth&) = delete;
   FliteSynth& operator=(const FliteSynth&) = delete;
 
-  SpokenText Speak(std::string_view text) override {
-    SpokenText spoken;
+  Result<Samples> Speak(std::string_view text) override {
     std::string terminated(text);
     // The voices draw their breath noise from rand(): seeded the same for every text, a
     // recording does not depend on the ones spoken before it.
     std::srand(1);
     std::unique_ptr<cst_wave, WaveDeleter> wave(flite_text_to_wave(terminated.c_str(), voice_));
     if (!wave || wave->num_samples <= 0 || wave->samples == nullptr) {
-      spoken.error = "flite said nothing for \"" + terminated + "\"";
-      return spoken;
+      return Failure{"flite said nothing for \"" + terminated + "\""};
     }
     // Voices are mono; should one not be, its first channel is the voice.
     int channels = std::max(1, wave->num_channels);
@@ -78,8 +76,7 @@ class FliteSynth final : public SpeechSynth {
     for (std::size_t i = 0; i < samples.size(); ++i) {
       samples[i] = static_cast<float>(wave->samples[i * std::size_t(channels)]) / 32768.0f;
     }
-    spoken.samples = Resample(samples, wave->sample_rate, PackSampleRate);
-    return spoken;
+    return Resample(samples, wave->sample_rate, PackSampleRate);
   }
 
   std::string Phonemes(std::string_view text) override {
@@ -112,23 +109,17 @@ bool IsFliteVoice(std::string_view name) {
   return std::find(VoiceNames.begin(), VoiceNames.end(), name) != VoiceNames.end();
 }
 
-std::unique_ptr<SpeechSynth> OpenFlite(std::string_view voice, std::optional<int> rate, double pace,
-                                       std::string& error) {
+Result<std::unique_ptr<SpeechSynth>> OpenFlite(std::string_view voice, std::optional<int> rate,
+                                               double pace) {
   auto entry = std::find_if(Voices.begin(), Voices.end(),
                             [voice](const FliteVoiceEntry& e) { return e.name == voice; });
-  if (entry == Voices.end()) {
-    error = "flite has no voice \"" + std::string(voice) + "\"";
-    return nullptr;
-  }
+  if (entry == Voices.end()) return Failure{"flite has no voice \"" + std::string(voice) + "\""};
   flite_init();
   cst_voice* v = entry->enroll(nullptr);
-  if (v == nullptr) {
-    error = "flite cannot load its voice \"" + std::string(voice) + "\"";
-    return nullptr;
-  }
+  if (v == nullptr) return Failure{"flite cannot load its voice \"" + std::string(voice) + "\""};
   double stretch = (rate ? double(FliteNaturalRate) / double(*rate) : FliteDefaultStretch) / pace;
   feat_set_float(v->features, "duration_stretch", static_cast<float>(stretch));
-  return std::make_unique<FliteSynth>(*entry, v);
+  return std::unique_ptr<SpeechSynth>(std::make_unique<FliteSynth>(*entry, v));
 }
 
 }  // namespace tripfield

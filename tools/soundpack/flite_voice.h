@@ -22,7 +22,7 @@ inline constexpr int FliteNaturalRate = 145;
 
 // The voices keep their own pitch: they take none. `pace` times the rate (or the default pace)
 // is how fast the voice speaks.
-std::unique_ptr<SpeechSynth> OpenFlite(std::string_view voice, std::optional<int> rate, double pace,
-                                       std::string& error);
+Result<std::unique_ptr<SpeechSynth>> OpenFlite(std::string_view voice, std::optional<int> rate,
+                                               double pace);
 
 }  // namespace tripfield

@@ -1,12 +1,11 @@
 // tripfield-soundpack: writes the game's recordings into a folder. See --help.
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_replace.h"
 #include "tools/soundpack/default_table.h"
 #include "tools/soundpack/options.h"
 #include "tools/soundpack/pack.h"
@@ -15,6 +14,7 @@
 namespace {
 
 constexpr std::string_view Program = "tripfield-soundpack";
+constexpr std::size_t MaxTableBytes = 64u << 20;
 
 int Fail(const std::vector<std::string>& problems, std::string_view where = "") {
   for (const std::string& problem : problems) {
@@ -23,21 +23,15 @@ int Fail(const std::vector<std::string>& problems, std::string_view where = "") 
   return 1;
 }
 
-bool ReadFile(const std::string& path, std::string& content) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  content = text.str();
-  return !in.bad();
-}
-
 int Run(const tripfield::Options& options) {
   std::string content(tripfield::DefaultTextTable());
   std::string tableName = "built-in table";
   if (!options.tablePath.empty()) {
     tableName = options.tablePath;
-    if (!ReadFile(options.tablePath, content)) return Fail({"cannot read the table"}, tableName);
+    tripfield::Result<std::string> read =
+        tripfield::ReadWholeFile(options.tablePath, MaxTableBytes);
+    if (!read) return Fail({"cannot read the table"}, tableName);
+    content = std::move(*read);
   }
   tripfield::TextTableResult parsed = tripfield::ParseTextTable(content);
   if (!parsed.errors.empty()) {
@@ -67,22 +61,22 @@ int Run(const tripfield::Options& options) {
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
-  tripfield::ParsedOptions parsed = tripfield::ParseOptions(args);
-  if (!parsed.options) {
-    std::cerr << Program << ": " << parsed.error << "\n(" << Program << " --help tells more)\n";
+  tripfield::Result<tripfield::Options> parsed = tripfield::ParseOptions(args);
+  if (!parsed) {
+    std::cerr << Program << ": " << parsed.reason() << "\n(" << Program << " --help tells more)\n";
     return 2;
   }
-  if (parsed.options->version) {
+  if (parsed->version) {
     std::cout << tripfield::VersionText();
     return 0;
   }
-  if (parsed.options->help) {
+  if (parsed->help) {
     std::cout << tripfield::HelpText() << "\n" << tripfield::VoiceListText();
     return 0;
   }
-  if (parsed.options->printTable) {
+  if (parsed->printTable) {
     std::cout << tripfield::DefaultTextTable();
     return 0;
   }
-  return Run(*parsed.options);
+  return Run(*parsed);
 }

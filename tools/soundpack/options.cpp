@@ -18,7 +18,7 @@ std::optional<int> ParseInt(std::string_view text, int low, int high) {
 
 }  // namespace
 
-ParsedOptions ParseOptions(std::span<const std::string_view> args) {
+Result<Options> ParseOptions(std::span<const std::string_view> args) {
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
@@ -34,7 +34,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     };
     bool flag = is("-h", "--help") || is("", "--print-table") || is("", "--version");
     if (flag) {
-      if (inlineValue) return {std::nullopt, std::string(arg) + " takes no value"};
+      if (inlineValue) return Failure{std::string(arg) + " takes no value"};
       (arg == "--print-table" ? options.printTable
        : arg == "--version"   ? options.version
                               : options.help) = true;
@@ -45,15 +45,15 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     bool known = is("-o", "--output") || is("-t", "--table") || is("-v", "--voice") ||
                  is("-e", "--engine") || is("-r", "--rate") || is("-p", "--pitch") ||
                  is("", "--only");
-    if (!known) return {std::nullopt, "unknown option " + std::string(args[i])};
+    if (!known) return Failure{"unknown option " + std::string(args[i])};
     if (inlineValue) {
       value = *inlineValue;
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      return {std::nullopt, std::string(arg) + " needs a value"};
+      return Failure{std::string(arg) + " needs a value"};
     }
-    if (value.empty()) return {std::nullopt, std::string(arg) + " needs a value"};
+    if (value.empty()) return Failure{std::string(arg) + " needs a value"};
 
     if (is("-o", "--output")) {
       options.folder = value;
@@ -67,26 +67,26 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       } else if (value == "espeak" || value == "espeak-ng") {
         options.speech.engine = SpeechEngine::Espeak;
       } else {
-        return {std::nullopt, "the engine must be flite or espeak"};
+        return Failure{"the engine must be flite or espeak"};
       }
     } else if (is("-r", "--rate")) {
       std::optional<int> rate = ParseInt(value, 80, 450);
-      if (!rate) return {std::nullopt, "the rate must be 80 to 450 words a minute"};
+      if (!rate) return Failure{"the rate must be 80 to 450 words a minute"};
       options.speech.rate = *rate;
     } else if (is("-p", "--pitch")) {
       std::optional<int> pitch = ParseInt(value, 0, 100);
-      if (!pitch) return {std::nullopt, "the pitch must be 0 to 100"};
+      if (!pitch) return Failure{"the pitch must be 0 to 100"};
       options.speech.pitch = *pitch;
     } else {
       options.only.emplace_back(value);
     }
   }
-  if (options.help || options.version || options.printTable) return {options, ""};
-  if (options.folder.empty()) return {std::nullopt, "no output folder: give --output FOLDER"};
-  if (std::string error = ChooseVoice(options.speech).error; !error.empty()) {
-    return {std::nullopt, error};
+  if (options.help || options.version || options.printTable) return options;
+  if (options.folder.empty()) return Failure{"no output folder: give --output FOLDER"};
+  if (Result<VoiceChoice> choice = ChooseVoice(options.speech); !choice) {
+    return Failure{choice.reason()};
   }
-  return {options, ""};
+  return options;
 }
 
 std::string HelpText() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "tools/soundpack/speech_synth.h"
 
 namespace tripfield {
@@ -20,13 +21,9 @@ struct Options {
   bool printTable = false;
 };
 
-struct ParsedOptions {
-  std::optional<Options> options;
-  std::string error;  // why the command line was refused
-};
-
-// The arguments after the program's name. "--name value" and "--name=value" both work.
-ParsedOptions ParseOptions(std::span<const std::string_view> args);
+// The arguments after the program's name, or why they were refused. "--name value" and
+// "--name=value" both work.
+Result<Options> ParseOptions(std::span<const std::string_view> args);
 
 std::string HelpText();
 std::string VersionText();

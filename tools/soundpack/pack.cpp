@@ -25,7 +25,7 @@ std::string_view PackName(std::string_view name) {
 }
 
 // Other spellings of the name already in the folder would leave two files for one recording.
-std::string RemoveOtherSpellings(const std::filesystem::path& folder, std::string_view name) {
+Result<void> RemoveOtherSpellings(const std::filesystem::path& folder, std::string_view name) {
   std::error_code ec;
   std::vector<std::filesystem::path> others;  // removed after the listing, not during it
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -34,34 +34,37 @@ std::string RemoveOtherSpellings(const std::filesystem::path& folder, std::strin
       others.push_back(entry.path());
     }
   }
-  if (ec) return "cannot list " + folder.string();
+  if (ec) return Failure{"cannot list " + folder.string()};
   for (const std::filesystem::path& other : others) {
-    if (!std::filesystem::remove(other, ec) || ec) return "cannot replace " + other.string();
+    if (!std::filesystem::remove(other, ec) || ec) {
+      return Failure{"cannot replace " + other.string()};
+    }
   }
-  return "";
+  return {};
 }
 
-struct Made {
+Result<Samples> MakeRecording(std::string_view name, const TextTable& table, SpeechSynth* synth) {
   Samples samples;
-  std::string error;
-};
-
-Made MakeRecording(std::string_view name, const TextTable& table, SpeechSynth* synth) {
   switch (KindOf(name)) {
     case RecordingKind::Music:
-      return {SynthesiseSong(), ""};
-    case RecordingKind::Effect:
-      return {SynthesiseEffect(name), ""};
-    case RecordingKind::Speech:
+      samples = SynthesiseSong();
       break;
+    case RecordingKind::Effect:
+      samples = SynthesiseEffect(name);
+      break;
+    case RecordingKind::Speech: {
+      const TextEntry* entry = table.Find(name);
+      if (entry == nullptr) return Failure{"no text for " + std::string(name)};
+      Result<Samples> spoken = synth->Speak(entry->text);
+      if (!spoken) return Failure{std::string(name) + ": " + spoken.reason()};
+      samples = std::move(*spoken);
+      // Speech must start at once: the game strings recordings together into phrases.
+      TrimSilence(samples);
+      break;
+    }
   }
-  const TextEntry* entry = table.Find(name);
-  if (entry == nullptr) return {{}, "no text for " + std::string(name)};
-  SpokenText spoken = synth->Speak(entry->text);
-  if (!spoken.error.empty()) return {{}, std::string(name) + ": " + spoken.error};
-  // Speech must start at once: the game strings recordings together into phrases.
-  TrimSilence(spoken.samples);
-  return {std::move(spoken.samples), ""};
+  if (samples.empty()) return Failure{std::string(name) + " is silent"};
+  return samples;
 }
 
 // Makes `names` into folder/subfolder and records the texts of the spoken ones there.
@@ -77,36 +80,35 @@ void WriteRecordings(const std::filesystem::path& base, std::string_view subfold
   }
   std::vector<PackText> spoken;  // the texts of the spoken recordings written
   for (std::string_view name : names) {
-    Made made = MakeRecording(name, table, synth);
-    if (made.error.empty() && made.samples.empty()) made.error = std::string(name) + " is silent";
-    if (!made.error.empty()) {
-      report.errors.push_back(made.error);
+    Result<Samples> made = MakeRecording(name, table, synth);
+    if (!made) {
+      report.errors.push_back(made.reason());
       continue;
     }
     switch (KindOf(name)) {
       case RecordingKind::Speech:
-        NormaliseSpeech(made.samples, PackLoudnessLufs);
+        NormaliseSpeech(*made, PackLoudnessLufs);
         break;
       case RecordingKind::Effect:
-        Normalise(made.samples, PackLoudnessLufs);
+        Normalise(*made, PackLoudnessLufs);
         break;
       case RecordingKind::Music:
-        Normalise(made.samples, MusicLoudnessLufs);
+        Normalise(*made, MusicLoudnessLufs);
         break;
     }
-    std::string error = RemoveOtherSpellings(folder, name);
-    if (error.empty()) error = WriteWave(folder / name, made.samples);
-    if (error.empty()) {
+    Result<void> written = RemoveOtherSpellings(folder, name);
+    if (written) written = WriteWave(folder / name, *made);
+    if (written) {
       report.written.push_back(std::string(subfolder) + std::string(name));
       if (KindOf(name) == RecordingKind::Speech)
         spoken.push_back({std::string(name), 0, table.Find(name)->text});
     } else {
-      report.errors.push_back(error);
+      report.errors.push_back(written.reason());
     }
   }
   if (!spoken.empty()) {
-    if (std::string error = RecordPackTexts(folder, std::move(spoken)); !error.empty())
-      report.errors.push_back(error);
+    if (Result<void> recorded = RecordPackTexts(folder, std::move(spoken)); !recorded)
+      report.errors.push_back(recorded.reason());
   }
 }
 
@@ -163,12 +165,12 @@ PackReport BuildPack(const PackRequest& request) {
     return KindOf(name) == RecordingKind::Speech;
   });
   if (speaks) {
-    std::string error;
-    synth = SpeechSynth::Open(request.speech, error);
-    if (!synth) {
-      report.errors.push_back(error);
+    Result<std::unique_ptr<SpeechSynth>> opened = SpeechSynth::Open(request.speech);
+    if (!opened) {
+      report.errors.push_back(opened.reason());
       return report;
     }
+    synth = std::move(*opened);
   }
 
   WriteRecordings(request.folder, "", names, request.table, synth.get(), report);
@@ -183,12 +185,12 @@ PackReport BuildPack(const PackRequest& request) {
     synth.reset();
     SpeechSettings faster = request.speech;
     faster.pace *= SpeedFactor(rate);
-    std::string error;
-    synth = SpeechSynth::Open(faster, error);
-    if (!synth) {
-      report.errors.push_back(error);
+    Result<std::unique_ptr<SpeechSynth>> opened = SpeechSynth::Open(faster);
+    if (!opened) {
+      report.errors.push_back(opened.reason());
       continue;
     }
+    synth = std::move(*opened);
     WriteRecordings(request.folder, SpeedFolder(rate), spokenNames, request.table, synth.get(),
                     report);
   }

@@ -11,7 +11,7 @@ constexpr std::size_t MaxBytes = 64u << 20;
 
 }  // namespace
 
-std::string RecordPackTexts(const std::filesystem::path& folder, std::vector<PackText> made) {
+Result<void> RecordPackTexts(const std::filesystem::path& folder, std::vector<PackText> made) {
   const std::filesystem::path path = folder / PackTextsFileName;
   std::vector<PackText> texts;
   if (auto old = ReadWholeFile(path, MaxBytes)) {
@@ -24,13 +24,15 @@ std::string RecordPackTexts(const std::filesystem::path& folder, std::vector<Pac
   }
   for (PackText& entry : made) {
     auto bytes = ReadWholeFile(folder / entry.name, MaxBytes);
-    if (!bytes) return "cannot read " + (folder / entry.name).string();
+    if (!bytes) return Failure{"cannot read " + (folder / entry.name).string()};
     entry.hash = HashRecording(*bytes);
     texts.push_back(std::move(entry));
   }
 
-  if (!ReplaceFileContents(path, FormatPackTexts(texts))) return "cannot write " + path.string();
-  return "";
+  if (!ReplaceFileContents(path, FormatPackTexts(texts))) {
+    return Failure{"cannot write " + path.string()};
+  }
+  return {};
 }
 
 }  // namespace tripfield

@@ -10,41 +10,39 @@ namespace tripfield {
 
 namespace {
 
-VoiceChoice ChooseEngine(const SpeechSettings& settings) {
+Result<VoiceChoice> ChooseEngine(const SpeechSettings& settings) {
   const std::string& voice = settings.voice;
   if (settings.engine == SpeechEngine::Espeak) {
-    return {SpeechEngine::Espeak, voice.empty() ? std::string(EspeakDefaultVoice) : voice, ""};
+    return VoiceChoice{SpeechEngine::Espeak,
+                       voice.empty() ? std::string(EspeakDefaultVoice) : voice};
   }
-  if (voice.empty()) return {SpeechEngine::Flite, std::string(FliteVoices().front()), ""};
-  if (IsFliteVoice(voice)) return {SpeechEngine::Flite, voice, ""};
-  if (settings.engine == SpeechEngine::Automatic) return {SpeechEngine::Espeak, voice, ""};
-  return {SpeechEngine::Flite, voice, "flite has no voice \"" + voice + "\" (--help lists them)"};
+  if (voice.empty()) return VoiceChoice{SpeechEngine::Flite, std::string(FliteVoices().front())};
+  if (IsFliteVoice(voice)) return VoiceChoice{SpeechEngine::Flite, voice};
+  if (settings.engine == SpeechEngine::Automatic) return VoiceChoice{SpeechEngine::Espeak, voice};
+  return Failure{"flite has no voice \"" + voice + "\" (--help lists them)"};
 }
 
 }  // namespace
 
-VoiceChoice ChooseVoice(const SpeechSettings& settings) {
-  VoiceChoice choice = ChooseEngine(settings);
-  if (choice.error.empty() && choice.engine == SpeechEngine::Flite && settings.pitch) {
-    choice.error = "flite's voices keep their own pitch: --pitch needs --engine espeak";
+Result<VoiceChoice> ChooseVoice(const SpeechSettings& settings) {
+  Result<VoiceChoice> choice = ChooseEngine(settings);
+  if (choice && choice->engine == SpeechEngine::Flite && settings.pitch) {
+    return Failure{"flite's voices keep their own pitch: --pitch needs --engine espeak"};
   }
   return choice;
 }
 
-std::unique_ptr<SpeechSynth> SpeechSynth::Open(const SpeechSettings& settings, std::string& error) {
-  VoiceChoice choice = ChooseVoice(settings);
-  if (!choice.error.empty()) {
-    error = choice.error;
-    return nullptr;
-  }
-  if (choice.engine == SpeechEngine::Flite) {
-    return OpenFlite(choice.voice, settings.rate, settings.pace, error);
+Result<std::unique_ptr<SpeechSynth>> SpeechSynth::Open(const SpeechSettings& settings) {
+  Result<VoiceChoice> choice = ChooseVoice(settings);
+  if (!choice) return Failure{choice.reason()};
+  if (choice->engine == SpeechEngine::Flite) {
+    return OpenFlite(choice->voice, settings.rate, settings.pace);
   }
   // espeak-ng takes no more than its own range.
   const int rate =
       static_cast<int>(std::lround(settings.rate.value_or(EspeakDefaultRate) * settings.pace));
-  return OpenEspeak(choice.voice, std::clamp(rate, EspeakMinimumRate, EspeakMaximumRate),
-                    settings.pitch.value_or(EspeakDefaultPitch), error);
+  return OpenEspeak(choice->voice, std::clamp(rate, EspeakMinimumRate, EspeakMaximumRate),
+                    settings.pitch.value_or(EspeakDefaultPitch));
 }
 
 std::string VoiceListText() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
 #include "tools/soundpack/levels.h"
 
 namespace tripfield {
@@ -23,27 +24,22 @@ struct SpeechSettings {
   double pace = 1.0;         // times the rate above, for the pack's faster speeds
 };
 
-// The engine and voice that settings come to, or why they are refused.
 struct VoiceChoice {
   SpeechEngine engine = SpeechEngine::Flite;
   std::string voice;
-  std::string error;
 };
-VoiceChoice ChooseVoice(const SpeechSettings& settings);
-
-struct SpokenText {
-  Samples samples;    // at PackSampleRate
-  std::string error;  // why nothing was spoken, when nothing was
-};
+// The engine and voice that settings come to, or why they are refused.
+Result<VoiceChoice> ChooseVoice(const SpeechSettings& settings);
 
 // One speech engine with its voice set. Each text is spoken as if it were the first, so that a
 // recording comes out the same whichever others are made in the same run.
 class SpeechSynth {
  public:
-  // Null, with the reason in error, when the library or the voice cannot be set up.
-  static std::unique_ptr<SpeechSynth> Open(const SpeechSettings& settings, std::string& error);
+  // Fails when the library or the voice cannot be set up.
+  static Result<std::unique_ptr<SpeechSynth>> Open(const SpeechSettings& settings);
   virtual ~SpeechSynth() = default;
-  virtual SpokenText Speak(std::string_view text) = 0;
+  // The text spoken at PackSampleRate, or why nothing was.
+  virtual Result<Samples> Speak(std::string_view text) = 0;
   // What the voice makes of the text before it speaks it, as the engine writes its phonemes:
   // two texts it reads alike give the same string. Empty when the engine fails.
   virtual std::string Phonemes(std::string_view text) = 0;

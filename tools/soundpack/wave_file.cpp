@@ -27,7 +27,7 @@ std::vector<short> ToPcm16(const Samples& samples) {
 
 }  // namespace
 
-std::string WriteWave(const std::filesystem::path& path, const Samples& samples) {
+Result<void> WriteWave(const std::filesystem::path& path, const Samples& samples) {
   std::filesystem::path partial = path;
   partial += ".partial";
 
@@ -36,7 +36,7 @@ std::string WriteWave(const std::filesystem::path& path, const Samples& samples)
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   SndFilePtr file(sf_open(partial.c_str(), SFM_WRITE, &info));
-  if (!file) return "cannot create " + partial.string() + ": " + sf_strerror(nullptr);
+  if (!file) return Failure{"cannot create " + partial.string() + ": " + sf_strerror(nullptr)};
 
   std::vector<short> pcm = ToPcm16(samples);
   auto count = static_cast<sf_count_t>(pcm.size());
@@ -45,24 +45,21 @@ std::string WriteWave(const std::filesystem::path& path, const Samples& samples)
   std::error_code ec;
   if (!written || closed != 0) {
     std::filesystem::remove(partial, ec);
-    return "cannot write " + partial.string();
+    return Failure{"cannot write " + partial.string()};
   }
   std::filesystem::rename(partial, path, ec);
   if (ec) {
     std::filesystem::remove(partial, ec);
-    return "cannot rename " + partial.string() + " to " + path.string();
+    return Failure{"cannot rename " + partial.string() + " to " + path.string()};
   }
-  return "";
+  return {};
 }
 
-WaveFacts ReadWave(const std::filesystem::path& path) {
-  WaveFacts facts;
+Result<WaveFacts> ReadWave(const std::filesystem::path& path) {
   SF_INFO info{};
   SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file) {
-    facts.error = "cannot read " + path.string() + ": " + sf_strerror(nullptr);
-    return facts;
-  }
+  if (!file) return Failure{"cannot read " + path.string() + ": " + sf_strerror(nullptr)};
+  WaveFacts facts;
   facts.sampleRate = info.samplerate;
   facts.channels = info.channels;
   facts.isWav = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV;
@@ -70,7 +67,7 @@ WaveFacts ReadWave(const std::filesystem::path& path) {
   facts.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
   auto want = static_cast<sf_count_t>(facts.samples.size());
   if (sf_read_short(file.get(), facts.samples.data(), want) != want) {
-    facts.error = "cannot read all of " + path.string();
+    return Failure{"cannot read all of " + path.string()};
   }
   return facts;
 }
