@@ -4,7 +4,7 @@
 
 namespace tripfield {
 
-ParsedGameOptions ParseGameOptions(std::span<const std::string_view> args) {
+Result<GameOptions> ParseGameOptions(std::span<const std::string_view> args) {
   GameOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
@@ -17,7 +17,7 @@ ParsedGameOptions ParseGameOptions(std::span<const std::string_view> args) {
     }
     if (arg == "-h" || arg == "--help" || arg == "--version" || arg == "--no-settings" ||
         arg == "--no-guess") {
-      if (inlineValue) return {std::nullopt, std::string(arg) + " takes no value"};
+      if (inlineValue) return Failure{std::string(arg) + " takes no value"};
       (arg == "--version"       ? options.version
        : arg == "--no-settings" ? options.noSettings
        : arg == "--no-guess"    ? options.noGuess
@@ -30,22 +30,22 @@ ParsedGameOptions ParseGameOptions(std::span<const std::string_view> args) {
         value = args[++i];
       }
       if (arg == "--audio") {
-        if (value.empty()) return {std::nullopt, "--audio takes the name of a sound device"};
+        if (value.empty()) return Failure{"--audio takes the name of a sound device"};
         options.audio = std::string(value);
       } else if (value == "recordings") {
         options.speech = SpeechSource::Recordings;
       } else if (value == "dispatcher") {
         options.speech = SpeechSource::Dispatcher;
       } else {
-        return {std::nullopt, "--speech takes recordings or dispatcher"};
+        return Failure{"--speech takes recordings or dispatcher"};
       }
     } else if (arg.starts_with("-")) {
-      return {std::nullopt, "unknown option " + std::string(args[i])};
+      return Failure{"unknown option " + std::string(args[i])};
     } else {
-      return {std::nullopt, "unexpected argument " + std::string(arg)};
+      return Failure{"unexpected argument " + std::string(arg)};
     }
   }
-  return {options, ""};
+  return options;
 }
 
 SpeechSource ChosenSpeech(const GameOptions& options, const char* variable, SpeechSource kept) {

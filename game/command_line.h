@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace tripfield {
 
 // Whose voice speaks the game's words.
@@ -19,14 +21,10 @@ struct GameOptions {
   bool version = false;
 };
 
-struct ParsedGameOptions {
-  std::optional<GameOptions> options;
-  std::string error;  // why the command line was refused
-};
-
-// The arguments after the program's name. "--speech NAME" and "--speech=NAME" both work, as do
-// the same forms of "--audio NAME"; whether this build has that back end is the caller's to say.
-ParsedGameOptions ParseGameOptions(std::span<const std::string_view> args);
+// The arguments after the program's name, or why they were refused. "--speech NAME" and
+// "--speech=NAME" both work, as do the same forms of "--audio NAME"; whether this build has that
+// back end is the caller's to say.
+Result<GameOptions> ParseGameOptions(std::span<const std::string_view> args);
 
 // The voice the player asked for: the command line's, else the launcher's TRIPFIELD_SPEECH
 // (`variable`, null when unset) when it is set ("dispatcher" for speech-dispatcher, anything

@@ -39,22 +39,22 @@ void UseInstalledAlsoftConf(const std::string& executableFolder) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const tripfield::ParsedGameOptions parsed = tripfield::ParseGameOptions(args);
-  if (!parsed.options) {
-    std::fprintf(stderr, "tripfield: %s\n(tripfield --help tells more)\n", parsed.error.c_str());
+  const tripfield::Result<tripfield::GameOptions> parsed = tripfield::ParseGameOptions(args);
+  if (!parsed) {
+    std::fprintf(stderr, "tripfield: %s\n(tripfield --help tells more)\n", parsed.reason().c_str());
     return 2;
   }
   const tripfield::SoundBackEnd* backEnd = tripfield::FindSoundBackEnd(
       tripfield::SoundBackEnds(),
-      parsed.options->audio.value_or(std::string(tripfield::SoundBackEnds().front().name)));
+      parsed->audio.value_or(std::string(tripfield::SoundBackEnds().front().name)));
   if (backEnd == nullptr) {
     std::fprintf(stderr, "tripfield: --audio takes %s\n(tripfield --help tells more)\n",
                  tripfield::SoundBackEndNames(tripfield::SoundBackEnds()).c_str());
     return 2;
   }
-  if (parsed.options->help || parsed.options->version) {
+  if (parsed->help || parsed->version) {
     const std::string text =
-        parsed.options->help
+        parsed->help
             ? tripfield::GameHelpText(tripfield::SoundBackEndNames(tripfield::SoundBackEnds()))
             : tripfield::GameVersionText();
     std::fputs(text.c_str(), stdout);
@@ -73,12 +73,12 @@ int main(int argc, char** argv) {
   const std::unique_ptr<tripfield::SdlPlatform> platform = std::move(created).value();
   UseInstalledAlsoftConf(platform->ExecutableFolder());
   const tripfield::LoadedSettings settings = tripfield::LoadSettings(
-      parsed.options->noSettings
+      parsed->noSettings
           ? ""
           : tripfield::SettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
   const std::unique_ptr<tripfield::AudioDevice> sound = backEnd->open();
-  const tripfield::SpeechSource speechSource = tripfield::ChosenSpeech(
-      *parsed.options, std::getenv("TRIPFIELD_SPEECH"), settings.values.Speech);
+  const tripfield::SpeechSource speechSource =
+      tripfield::ChosenSpeech(*parsed, std::getenv("TRIPFIELD_SPEECH"), settings.values.Speech);
   const bool dispatcher = speechSource == tripfield::SpeechSource::Dispatcher;
 #if TRIPFIELD_WITH_SPEECHD
   tripfield::SpeechdVoice::Options speech;
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   }
 #endif
   program.game.UseSettings(settings, speechSource);
-  if (parsed.options->noGuess) program.game.state.NoGuessBoards = true;
+  if (parsed->noGuess) program.game.state.NoGuessBoards = true;
   platform->SetUnreadableBoxHook(tripfield::BoxVoice(program.form1, say));
   return program.Main();
 }

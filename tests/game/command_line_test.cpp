@@ -32,14 +32,14 @@ TEST(GameCommandLine, ReadsEveryOptionInBothForms) {
       {{"--no-settings"}, std::nullopt, false, false, std::nullopt, false, true},
   };
   for (const auto& c : cases) {
-    const ParsedGameOptions parsed = ParseGameOptions(c.args);
-    ASSERT_TRUE(parsed.options) << parsed.error;
-    EXPECT_EQ(parsed.options->speech, c.speech);
-    EXPECT_EQ(parsed.options->help, c.help);
-    EXPECT_EQ(parsed.options->version, c.version);
-    EXPECT_EQ(parsed.options->audio, c.audio);
-    EXPECT_EQ(parsed.options->noGuess, c.noGuess);
-    EXPECT_EQ(parsed.options->noSettings, c.noSettings);
+    const Result<GameOptions> parsed = ParseGameOptions(c.args);
+    ASSERT_TRUE(parsed) << parsed.reason();
+    EXPECT_EQ(parsed->speech, c.speech);
+    EXPECT_EQ(parsed->help, c.help);
+    EXPECT_EQ(parsed->version, c.version);
+    EXPECT_EQ(parsed->audio, c.audio);
+    EXPECT_EQ(parsed->noGuess, c.noGuess);
+    EXPECT_EQ(parsed->noSettings, c.noSettings);
   }
 }
 
@@ -63,9 +63,9 @@ TEST(GameCommandLine, TheCommandLineWinsOverTheLaunchersVariable) {
       {{"--speech", "recordings"}, nullptr, SpeechSource::Recordings, SpeechSource::Dispatcher},
   };
   for (const auto& c : cases) {
-    const ParsedGameOptions parsed = ParseGameOptions(c.args);
-    ASSERT_TRUE(parsed.options) << parsed.error;
-    EXPECT_EQ(ChosenSpeech(*parsed.options, c.variable, c.kept), c.chosen)
+    const Result<GameOptions> parsed = ParseGameOptions(c.args);
+    ASSERT_TRUE(parsed) << parsed.reason();
+    EXPECT_EQ(ChosenSpeech(*parsed, c.variable, c.kept), c.chosen)
         << (c.variable ? c.variable : "unset");
   }
 }
@@ -90,9 +90,9 @@ TEST(GameCommandLine, RefusesWhatItDoesNotKnow) {
       {{"savegame.dat"}, "unexpected argument savegame.dat"},
   };
   for (const auto& c : cases) {
-    const ParsedGameOptions parsed = ParseGameOptions(c.args);
-    EXPECT_FALSE(parsed.options) << c.error;
-    EXPECT_EQ(parsed.error, c.error);
+    const Result<GameOptions> parsed = ParseGameOptions(c.args);
+    ASSERT_FALSE(parsed) << c.error;
+    EXPECT_EQ(parsed.reason(), c.error);
   }
 }
 
