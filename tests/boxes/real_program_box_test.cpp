@@ -53,12 +53,15 @@ TEST(RealProgramBox, TerminationEndsTheGameThroughItsBoxAndKeepsTheSave) {
     fs::create_directories(folder.Path() / "empty");
     testing::ChildProcess game(
         {(folder.Path() / "tripfield").string()},
-        {{"DISPLAY", display.Name()},
-         {"ALSOFT_DRIVERS", "null"},
-         {"PATH", c.zenity ? "/usr/bin:/bin" : (folder.Path() / "empty").string()},
-         // SDL's box is said through speech-dispatcher: the user's daemon is not to be started.
-         {"SPEECHD_CMD", "/bin/false"},
-         {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" TRIPFIELD_LSAN_SUPPRESSIONS}},
+        testing::WithOwnUserFolders(
+            {{"DISPLAY", display.Name()},
+             {"ALSOFT_DRIVERS", "null"},
+             {"PATH", c.zenity ? "/usr/bin:/bin" : (folder.Path() / "empty").string()},
+             // SDL's box is said through speech-dispatcher: the user's daemon is not to be
+             // started.
+             {"SPEECHD_CMD", "/bin/false"},
+             {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" TRIPFIELD_LSAN_SUPPRESSIONS}},
+            folder.Path()),
         (folder.Path() / "game.err").string());
     ASSERT_TRUE(game.Started());
     const fs::path log = folder.Path() / "helper.log";

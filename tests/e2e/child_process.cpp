@@ -131,4 +131,18 @@ std::optional<std::string> RunCommand(const std::string& command) {
   return output;
 }
 
+std::map<std::string, std::string> WithOwnUserFolders(std::map<std::string, std::string> env,
+                                                      const std::filesystem::path& folder) {
+  const struct {
+    const char* variable;
+    const char* name;
+  } homes[] = {{"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"}};
+  // Not made here: the game makes the folders it writes into, and finds no settings in a
+  // folder that is not there.
+  for (const auto& home : homes) {
+    if (!env.contains(home.variable)) env[home.variable] = (folder / home.name).string();
+  }
+  return env;
+}
+
 }  // namespace tripfield::testing

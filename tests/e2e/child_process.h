@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +49,12 @@ class PrivateDisplay {
   std::string name_;
   std::optional<ChildProcess> server_;
 };
+
+// `env` with the game's settings and data folders (XDG_CONFIG_HOME, XDG_DATA_HOME) inside
+// `folder`, where `env` names none: a player's own settings file, records or screen reader's
+// voice must never change what the built game does in a test, nor a test change them.
+std::map<std::string, std::string> WithOwnUserFolders(std::map<std::string, std::string> env,
+                                                      const std::filesystem::path& folder);
 
 // Runs a command through the shell and answers its standard output; nothing when it failed.
 std::optional<std::string> RunCommand(const std::string& command);

@@ -117,12 +117,14 @@ TEST_F(ProgramEndToEnd, IntroMenuGameAndExitSoundInOrder) {
 
   ChildProcess game(
       {(folder.Path() / "tripfield").string()},
-      {{"DISPLAY", display.Name()},
-       {"ALSOFT_CONF", (folder.Path() / "wave.conf").string()},
-       {"ALSOFT_DRIVERS", ""},
-       {KeyTraceVariable, KeyTraceValue},
-       // A sanitizer build of the game reports its own leaks only.
-       {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" TRIPFIELD_LSAN_SUPPRESSIONS}},
+      WithOwnUserFolders(
+          {{"DISPLAY", display.Name()},
+           {"ALSOFT_CONF", (folder.Path() / "wave.conf").string()},
+           {"ALSOFT_DRIVERS", ""},
+           {KeyTraceVariable, KeyTraceValue},
+           // A sanitizer build of the game reports its own leaks only.
+           {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" TRIPFIELD_LSAN_SUPPRESSIONS}},
+          folder.Path()),
       (folder.Path() / "game.err").string());
   ASSERT_TRUE(game.Started());
   const auto window =

@@ -9,12 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "platform/sdl/dialog_program.h"
+#include "tests/e2e/child_process.h"
 #include "tests/faults/x_display.h"
 #include "tests/support/text_file.h"
 
@@ -104,11 +106,14 @@ RealProgram::~RealProgram() {
 void RealProgram::Start(const Options& options) {
   const std::string binary = (folder_.Path() / "tripfield").string();
   const std::string output = output_.string();
-  // The player's own settings file would change what the program does: it has one of its own,
-  // empty unless the test names another.
-  std::vector<std::string> environment = {"XDG_CONFIG_HOME=" +
-                                          (folder_.Path() / "config").string()};
-  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+  std::map<std::string, std::string> named;
+  for (const std::string& entry : options.environment) {
+    const std::size_t equals = entry.find('=');
+    named[entry.substr(0, equals)] = entry.substr(equals + 1);
+  }
+  std::vector<std::string> environment;
+  for (const auto& [name, value] : WithOwnUserFolders(named, homes_.Path()))
+    environment.push_back(name + "=" + value);
   environment.push_back("DISPLAY=" + display_.Name());
   environment.push_back(std::string(KeyTraceVariable) + "=" + KeyTraceValue);
   if (!dialogProgram_) environment.push_back("PATH=");

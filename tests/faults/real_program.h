@@ -50,7 +50,9 @@ struct BoxLine {
 class RealProgram {
  public:
   struct Options {
-    std::vector<std::string> environment;     // "NAME=value", added to the test's own
+    // "NAME=value", added to the test's own; the settings and data folders are the program's
+    // own (outside its folder) unless named here.
+    std::vector<std::string> environment;
     bool asNobody = false;                    // give up root before the program starts
     long fileSizeLimit = -1;                  // RLIMIT_FSIZE in bytes, when not -1
     std::vector<std::string> arguments = {};  // after the program's name
@@ -93,6 +95,7 @@ class RealProgram {
   const bool dialogProgram_;
   const bool boxesDrawn_;
   TempFolder folder_;
+  TempFolder homes_;  // XDG_CONFIG_HOME and XDG_DATA_HOME, kept out of the program's folder
   std::filesystem::path output_;
   pid_t child_ = -1;
   unsigned long window_ = 0;

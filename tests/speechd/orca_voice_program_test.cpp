@@ -61,17 +61,19 @@ TEST(OrcaVoiceProgram, TheDaemonSpeaksInTheVoiceOfOrcasSettings) {
     const fs::path err = folder.Path() / ("game" + std::to_string(begun) + ".err");
     ChildProcess game(
         {TRIPFIELD_GAME_EXE, "--speech", "dispatcher"},
-        {{"DISPLAY", display.Name()},
-         {"ALSOFT_DRIVERS", "null"},
-         {"ALSOFT_CONF", ""},
-         {"SPEECHD_ADDRESS", daemon.Address()},
-         {"XDG_DATA_HOME", data.string()},
-         {"HOME", folder.Path().string()},
-         {"LANG", "en_US.UTF-8"},
-         {"LC_ALL", ""},
-         {"LC_CTYPE", ""},
-         {"LANGUAGE", ""},
-         {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" TRIPFIELD_LSAN_SUPPRESSIONS}},
+        WithOwnUserFolders(
+            {{"DISPLAY", display.Name()},
+             {"ALSOFT_DRIVERS", "null"},
+             {"ALSOFT_CONF", ""},
+             {"SPEECHD_ADDRESS", daemon.Address()},
+             {"XDG_DATA_HOME", data.string()},
+             {"HOME", folder.Path().string()},
+             {"LANG", "en_US.UTF-8"},
+             {"LC_ALL", ""},
+             {"LC_CTYPE", ""},
+             {"LANGUAGE", ""},
+             {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" TRIPFIELD_LSAN_SUPPRESSIONS}},
+            folder.Path()),
         err.string());
     // The title is the game's first word, after two seconds of music.
     ASSERT_TRUE(daemon.WaitForSpoken(begun + 1, 20)) << c.name << ": " << ReadText(err);

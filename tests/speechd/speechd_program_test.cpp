@@ -132,7 +132,7 @@ class SpeechdProgram : public ::testing::Test {
     all["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" TRIPFIELD_LSAN_SUPPRESSIONS;
     return std::make_unique<ChildProcess>(
         std::vector<std::string>{(folder.Path() / "tripfield").string(), "--speech", "dispatcher"},
-        all, (folder.Path() / "game.err").string());
+        WithOwnUserFolders(all, folder.Path()), (folder.Path() / "game.err").string());
   }
   // Waits until the game's window is shown, looking every few milliseconds (xdotool's own
   // --sync looks twice a second); false after 20 seconds.
