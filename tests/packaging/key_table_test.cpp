@@ -132,11 +132,11 @@ std::set<Chord> RowKeys(std::string cell) {
 
 std::set<Chord> MainMenuKeys() {
   std::set<Chord> keys;
-  for (const ListKeyRow& row : ListKeys)
+  for (const auto& row : ListKeys)
     keys.insert({0, row.key});
-  for (const MenuKey& row : MenuKeys)
+  for (const auto& row : MenuKeys)
     keys.insert({0, row.key});
-  for (const PlayerKey& row : PlayerKeys)
+  for (const auto& row : PlayerKeys)
     keys.insert({row.shift, row.key});
   return keys;
 }
@@ -144,14 +144,14 @@ std::set<Chord> MainMenuKeys() {
 std::set<Chord> PlayLoopKeys() {
   // Every wait for a sound is cut short by Alt, the play loop's too.
   std::set<Chord> keys{{0, vk::Alt}};
-  for (const PlayKey& row : PlayKeys) {
+  for (const auto& row : PlayKeys) {
     keys.insert({0, row.key});
     // Ctrl alone turns a one-cell step into a jump to the edge.
     if (row.command == PlayCommand::StepDown || row.command == PlayCommand::StepUp ||
         row.command == PlayCommand::StepRight || row.command == PlayCommand::StepLeft)
       keys.insert({CtrlBit, row.key});
   }
-  for (const PlayerKey& row : PlayerKeys)
+  for (const auto& row : PlayerKeys)
     keys.insert({row.shift, row.key});
   return keys;
 }
