@@ -174,8 +174,9 @@ TEST(KeyTable, TheReadmesTablesNameExactlyTheKeysTheGameActsOn) {
   std::map<Chord, std::string> menu;
   std::map<Chord, std::string> play;
   for (const KeyTableRow& row : KeyTableRows(Readme())) {
-    // The settings keys work the same in the menu and in a game: one table names them for both.
-    const bool everywhere = row.title == "Volumes and quick clearing";
+    // The speech, volume and help keys work the same in the menu and in a game: one table names
+    // them for both.
+    const bool everywhere = row.title == "Speech, volumes and help";
     for (const Chord& chord : RowKeys(row.keys)) {
       if (everywhere || row.title == "Main menu") menu.emplace(chord, row.title);
       if (everywhere || row.title != "Main menu") play.emplace(chord, row.title);
