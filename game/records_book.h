@@ -21,7 +21,6 @@ class RecordsBook {
   void Open(const std::string& userDataFolder);
 
   BoardRecords& Of(std::size_t board) { return records_.Boards[board]; }
-  const BoardRecords& Of(std::size_t board) const { return records_.Boards[board]; }
 
   // The file is there and ours: the player has asked for the records, in this run or before.
   bool Kept() const { return file_ == FileState::Kept; }
