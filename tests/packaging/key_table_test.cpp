@@ -15,6 +15,7 @@
 #include "game/play_keys.h"
 #include "game/player_keys.h"
 #include "platform/key_codes.h"
+#include "platform/key_table.h"
 #include "speech/list_keys.h"
 
 namespace tripfield {
@@ -130,14 +131,20 @@ std::set<Chord> RowKeys(std::string cell) {
   return chords;
 }
 
+// A table's row as the README names it: a row for any shift state is the key alone.
+template <typename Command>
+Chord ChordOf(const KeyRow<Command>& row) {
+  return {row.shift == AnyShift ? std::int16_t{0} : row.shift, row.key};
+}
+
 std::set<Chord> MainMenuKeys() {
   std::set<Chord> keys;
   for (const auto& row : ListKeys)
-    keys.insert({0, row.key});
+    keys.insert(ChordOf(row));
   for (const auto& row : MenuKeys)
-    keys.insert({0, row.key});
+    keys.insert(ChordOf(row));
   for (const auto& row : PlayerKeys)
-    keys.insert({row.shift, row.key});
+    keys.insert(ChordOf(row));
   return keys;
 }
 
@@ -145,14 +152,14 @@ std::set<Chord> PlayLoopKeys() {
   // Every wait for a sound is cut short by Alt, the play loop's too.
   std::set<Chord> keys{{0, vk::Alt}};
   for (const auto& row : PlayKeys) {
-    keys.insert({0, row.key});
+    keys.insert(ChordOf(row));
     // Ctrl alone turns a one-cell step into a jump to the edge.
     if (row.command == PlayCommand::StepDown || row.command == PlayCommand::StepUp ||
         row.command == PlayCommand::StepRight || row.command == PlayCommand::StepLeft)
       keys.insert({CtrlBit, row.key});
   }
   for (const auto& row : PlayerKeys)
-    keys.insert({row.shift, row.key});
+    keys.insert(ChordOf(row));
   return keys;
 }
 
