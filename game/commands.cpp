@@ -11,7 +11,7 @@
 namespace tripfield {
 
 Game::After Game::Command(std::int16_t key) {
-  switch (PlayCommandOf(key)) {
+  switch (CommandOf(PlayKeys, key)) {
     case PlayCommand::Reveal:
       return Reveal();
     case PlayCommand::CycleMark:
@@ -156,7 +156,7 @@ bool Game::QuitQuestion() {
   PlayAndWait(YesSound);
   for (bool asking = true; asking;) {
     speaker_.WaitForKeyDiscarding();
-    switch (ListKeyOf(globals_.LastKeyCode)) {
+    switch (CommandOf(ListKeys, globals_.LastKeyCode)) {
       case ListKey::Next:
         state.MenuItem = 2;
         PlayAndWait(NoSound);

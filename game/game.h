@@ -67,12 +67,13 @@ class Game {
   // After each change of a setting: writes the settings file once it was there at start or the
   // player has used one of the keys that only this game has (speed, volumes, quick clearing).
   void KeepSettings();
-  PlayerSettings CurrentSettings() const;
 
   GameState state;
 
  private:
   enum class After { WinTest, NextKey, MainMenu };
+  // What the settings file would hold now.
+  PlayerSettings CurrentSettings() const;
 
   // The music's own levels: under the title, and faded under the menu and the game.
   static constexpr std::int16_t TitleMusicVolume = -1000;

@@ -55,7 +55,7 @@ Game::Stage Game::MainMenu() {
       KeepSettings();
       continue;
     }
-    switch (ListKeyOf(globals_.LastKeyCode)) {
+    switch (CommandOf(ListKeys, globals_.LastKeyCode)) {
       case ListKey::Next:
         state.MenuItem = std::min<std::int16_t>(state.MenuItem + 1, MenuItems);
         break;
@@ -84,6 +84,37 @@ Game::Stage Game::MainMenu() {
     form1_.DeleteSound(state.SpeechSlot);
     state.SpeechSlot = Play(MenuItemSounds[static_cast<std::size_t>(state.MenuItem - 1)]);
   }
+}
+
+bool Game::MenuKey(std::int16_t key) {
+  const MenuCommand command = CommandOf(MenuKeys, key);
+  switch (command) {
+    case MenuCommand::SpeechSlower:
+    case MenuCommand::SpeechFaster:
+      if (!StepSpeechRate(command == MenuCommand::SpeechFaster ? 1 : -1)) return false;
+      state.SpeechSlot = Play(SpeedSound(state.Rate));
+      return true;
+    case MenuCommand::Help:
+      speaker_.SayHelp(MenuHelpSounds);
+      return false;
+    case MenuCommand::SwitchNoGuessBoards:
+      SwitchNoGuessBoards();
+      return false;
+    case MenuCommand::SpeakRecords: {
+      // A board's item gives that board; the legend and exit give all three.
+      const auto item = static_cast<std::size_t>(state.MenuItem - 1);
+      if (item < MenuBoards.size()) {
+        SpeakRecords(item, item);
+      } else {
+        SpeakRecords(0, MenuBoards.size() - 1);
+      }
+      return false;
+    }
+    case MenuCommand::None:
+      break;
+  }
+  Play(ErrorSound);
+  return false;
 }
 
 void Game::SwitchNoGuessBoards() {

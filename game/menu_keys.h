@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 #include "platform/key_codes.h"
+#include "platform/key_table.h"
 
 namespace tripfield {
 
@@ -18,24 +18,12 @@ enum class MenuCommand {
   SpeakRecords
 };
 
-struct MenuKey {
-  std::int16_t key;
-  MenuCommand command;
-};
-
-inline constexpr std::array MenuKeys{
-    MenuKey{vk::Function(6), MenuCommand::SpeechSlower},
-    MenuKey{vk::Function(7), MenuCommand::SpeechFaster},
-    MenuKey{vk::Slash, MenuCommand::Help},
-    MenuKey{vk::Letter('G'), MenuCommand::SwitchNoGuessBoards},
-    MenuKey{vk::Letter('R'), MenuCommand::SpeakRecords},
-};
-
-constexpr MenuCommand MenuCommandOf(std::int16_t key) {
-  for (const MenuKey& row : MenuKeys) {
-    if (row.key == key) return row.command;
-  }
-  return MenuCommand::None;
-}
+inline constexpr auto MenuKeys = std::to_array<KeyRow<MenuCommand>>({
+    {vk::Function(6), MenuCommand::SpeechSlower},
+    {vk::Function(7), MenuCommand::SpeechFaster},
+    {vk::Slash, MenuCommand::Help},
+    {vk::Letter('G'), MenuCommand::SwitchNoGuessBoards},
+    {vk::Letter('R'), MenuCommand::SpeakRecords},
+});
 
 }  // namespace tripfield

@@ -20,7 +20,7 @@ bool Game::Move(std::int16_t key) {
     state.AnnounceCol = state.CursorCol;
     Announce(state.AnnounceRow, state.AnnounceCol);
   };
-  switch (PlayCommandOf(key)) {
+  switch (CommandOf(PlayKeys, key)) {
     case PlayCommand::StepDown:
       step(state.CursorRow, +1, rows);
       return true;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 #include "platform/key_codes.h"
+#include "platform/key_table.h"
 
 namespace tripfield {
 
@@ -45,76 +45,64 @@ enum class PlayCommand {
   SpeakRecords,
 };
 
-struct PlayKey {
-  std::int16_t key;
-  PlayCommand command;
-};
-
 // Every key the play loop acts on; any other key does nothing there.
-inline constexpr std::array PlayKeys{
-    PlayKey{vk::Down, PlayCommand::StepDown},
-    PlayKey{vk::Letter('K'), PlayCommand::StepDown},
-    PlayKey{vk::Up, PlayCommand::StepUp},
-    PlayKey{vk::Letter('I'), PlayCommand::StepUp},
-    PlayKey{vk::Right, PlayCommand::StepRight},
-    PlayKey{vk::Letter('L'), PlayCommand::StepRight},
-    PlayKey{vk::Left, PlayCommand::StepLeft},
-    PlayKey{vk::Letter('J'), PlayCommand::StepLeft},
-    PlayKey{vk::Home, PlayCommand::FirstColumn},
-    PlayKey{vk::End, PlayCommand::LastColumn},
-    PlayKey{vk::PageDown, PlayCommand::LastRow},
-    PlayKey{vk::PageUp, PlayCommand::FirstRow},
-    PlayKey{vk::Enter, PlayCommand::Reveal},
-    PlayKey{vk::Space, PlayCommand::CycleMark},
-    PlayKey{vk::Function(2), PlayCommand::SwitchStyle},
-    PlayKey{vk::Function(3), PlayCommand::SoundLegend},
-    PlayKey{vk::Function(4), PlayCommand::SwitchMusic},
-    PlayKey{vk::Function(5), PlayCommand::SwitchSpatialSound},
-    PlayKey{vk::Function(1), PlayCommand::StatusReport},
-    PlayKey{vk::Function(12), PlayCommand::SaveGame},
-    PlayKey{vk::Function(11), PlayCommand::LoadGame},
-    PlayKey{vk::Letter('Q'), PlayCommand::QuitQuestion},
-    PlayKey{vk::Escape, PlayCommand::QuitQuestion},
-    PlayKey{vk::Letter('S'), PlayCommand::GoToFirstUnknown},
-    PlayKey{vk::Letter('M'), PlayCommand::SetBookmark},
-    PlayKey{vk::Comma, PlayCommand::GoToBookmark},
-    PlayKey{vk::Letter('C'), PlayCommand::ScanThisRow},
-    PlayKey{vk::Letter('T'), PlayCommand::ScanRowAbove},
-    PlayKey{vk::Letter('B'), PlayCommand::ScanRowBelow},
-    PlayKey{vk::Letter('A'), PlayCommand::ReportCursorCell},
-    PlayKey{vk::Letter('X'), PlayCommand::CountNeighbours},
-    PlayKey{vk::Function(6), PlayCommand::SpeechSlower},
-    PlayKey{vk::Function(7), PlayCommand::SpeechFaster},
+inline constexpr auto PlayKeys = std::to_array<KeyRow<PlayCommand>>({
+    {vk::Down, PlayCommand::StepDown},
+    {vk::Letter('K'), PlayCommand::StepDown},
+    {vk::Up, PlayCommand::StepUp},
+    {vk::Letter('I'), PlayCommand::StepUp},
+    {vk::Right, PlayCommand::StepRight},
+    {vk::Letter('L'), PlayCommand::StepRight},
+    {vk::Left, PlayCommand::StepLeft},
+    {vk::Letter('J'), PlayCommand::StepLeft},
+    {vk::Home, PlayCommand::FirstColumn},
+    {vk::End, PlayCommand::LastColumn},
+    {vk::PageDown, PlayCommand::LastRow},
+    {vk::PageUp, PlayCommand::FirstRow},
+    {vk::Enter, PlayCommand::Reveal},
+    {vk::Space, PlayCommand::CycleMark},
+    {vk::Function(2), PlayCommand::SwitchStyle},
+    {vk::Function(3), PlayCommand::SoundLegend},
+    {vk::Function(4), PlayCommand::SwitchMusic},
+    {vk::Function(5), PlayCommand::SwitchSpatialSound},
+    {vk::Function(1), PlayCommand::StatusReport},
+    {vk::Function(12), PlayCommand::SaveGame},
+    {vk::Function(11), PlayCommand::LoadGame},
+    {vk::Letter('Q'), PlayCommand::QuitQuestion},
+    {vk::Escape, PlayCommand::QuitQuestion},
+    {vk::Letter('S'), PlayCommand::GoToFirstUnknown},
+    {vk::Letter('M'), PlayCommand::SetBookmark},
+    {vk::Comma, PlayCommand::GoToBookmark},
+    {vk::Letter('C'), PlayCommand::ScanThisRow},
+    {vk::Letter('T'), PlayCommand::ScanRowAbove},
+    {vk::Letter('B'), PlayCommand::ScanRowBelow},
+    {vk::Letter('A'), PlayCommand::ReportCursorCell},
+    {vk::Letter('X'), PlayCommand::CountNeighbours},
+    {vk::Function(6), PlayCommand::SpeechSlower},
+    {vk::Function(7), PlayCommand::SpeechFaster},
     // "?" is slash with Shift on the US layout: both say the keys.
-    PlayKey{vk::Slash, PlayCommand::Help},
-    PlayKey{vk::Letter('H'), PlayCommand::Hint},
-    PlayKey{vk::Letter('R'), PlayCommand::SpeakRecords},
+    {vk::Slash, PlayCommand::Help},
+    {vk::Letter('H'), PlayCommand::Hint},
+    {vk::Letter('R'), PlayCommand::SpeakRecords},
     // The neighbours, laid out as the keypad: the number row and the keypad's digits alike.
-    PlayKey{vk::Digit(1), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Digit(2), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Digit(3), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Digit(4), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Digit(5), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Digit(6), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Digit(7), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Digit(8), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Digit(9), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Numpad(1), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Numpad(2), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Numpad(3), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Numpad(4), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Numpad(5), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Numpad(6), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Numpad(7), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Numpad(8), PlayCommand::LookAtNeighbour},
-    PlayKey{vk::Numpad(9), PlayCommand::LookAtNeighbour},
-};
-
-constexpr PlayCommand PlayCommandOf(std::int16_t key) {
-  for (const PlayKey& row : PlayKeys) {
-    if (row.key == key) return row.command;
-  }
-  return PlayCommand::None;
-}
+    {vk::Digit(1), PlayCommand::LookAtNeighbour},
+    {vk::Digit(2), PlayCommand::LookAtNeighbour},
+    {vk::Digit(3), PlayCommand::LookAtNeighbour},
+    {vk::Digit(4), PlayCommand::LookAtNeighbour},
+    {vk::Digit(5), PlayCommand::LookAtNeighbour},
+    {vk::Digit(6), PlayCommand::LookAtNeighbour},
+    {vk::Digit(7), PlayCommand::LookAtNeighbour},
+    {vk::Digit(8), PlayCommand::LookAtNeighbour},
+    {vk::Digit(9), PlayCommand::LookAtNeighbour},
+    {vk::Numpad(1), PlayCommand::LookAtNeighbour},
+    {vk::Numpad(2), PlayCommand::LookAtNeighbour},
+    {vk::Numpad(3), PlayCommand::LookAtNeighbour},
+    {vk::Numpad(4), PlayCommand::LookAtNeighbour},
+    {vk::Numpad(5), PlayCommand::LookAtNeighbour},
+    {vk::Numpad(6), PlayCommand::LookAtNeighbour},
+    {vk::Numpad(7), PlayCommand::LookAtNeighbour},
+    {vk::Numpad(8), PlayCommand::LookAtNeighbour},
+    {vk::Numpad(9), PlayCommand::LookAtNeighbour},
+});
 
 }  // namespace tripfield

@@ -3,6 +3,7 @@
 #include "game/failure.h"
 #include "game/fair_board.h"
 #include "game/game.h"
+#include "game/play_keys.h"
 #include "platform/key_codes.h"
 #include "speech/sound_files.h"
 
@@ -92,6 +93,22 @@ Game::Stage Game::PlayLoop() {
         break;
     }
     if (IsWon(state.model)) WinSequence();
+  }
+}
+
+bool Game::ReviewKey(std::int16_t key) {
+  switch (CommandOf(PlayKeys, key)) {
+    case PlayCommand::SpeechSlower:
+      SpeakSpeed(-1);
+      return true;
+    case PlayCommand::SpeechFaster:
+      SpeakSpeed(+1);
+      return true;
+    case PlayCommand::Help:
+      speaker_.SayHelp(ReviewHelpSounds);
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -10,7 +10,7 @@ namespace tripfield {
 
 std::optional<std::string_view> Game::PlayerControl(std::int16_t key, std::int16_t shift) {
   std::optional<std::string_view> word;
-  switch (PlayerCommandOf(key, shift)) {
+  switch (CommandOf(PlayerKeys, key, shift)) {
     case PlayerCommand::MusicQuieter:
       word = StepMusic(-1);
       break;

@@ -1,34 +1,22 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 #include "platform/key_codes.h"
+#include "platform/key_table.h"
 
 namespace tripfield {
 
 // The keys of the player's own settings: the same in the main menu, in a game and in its review.
 enum class PlayerCommand { None, MusicQuieter, MusicLouder, SoundQuieter, SoundLouder, Clearing };
 
-struct PlayerKey {
-  std::int16_t key;
-  std::int16_t shift;  // the exact shift state: Shift + F8 is not F8
-  PlayerCommand command;
-};
-
-inline constexpr std::array PlayerKeys{
-    PlayerKey{vk::Function(8), 0, PlayerCommand::MusicQuieter},
-    PlayerKey{vk::Function(9), 0, PlayerCommand::MusicLouder},
-    PlayerKey{vk::Function(8), ShiftBit, PlayerCommand::SoundQuieter},
-    PlayerKey{vk::Function(9), ShiftBit, PlayerCommand::SoundLouder},
-    PlayerKey{vk::Function(10), 0, PlayerCommand::Clearing},
-};
-
-constexpr PlayerCommand PlayerCommandOf(std::int16_t key, std::int16_t shift) {
-  for (const PlayerKey& row : PlayerKeys) {
-    if (row.key == key && row.shift == shift) return row.command;
-  }
-  return PlayerCommand::None;
-}
+// Each with its exact shift state: Shift + F8 is not F8.
+inline constexpr auto PlayerKeys = std::to_array<KeyRow<PlayerCommand>>({
+    {vk::Function(8), PlayerCommand::MusicQuieter, 0},
+    {vk::Function(9), PlayerCommand::MusicLouder, 0},
+    {vk::Function(8), PlayerCommand::SoundQuieter, ShiftBit},
+    {vk::Function(9), PlayerCommand::SoundLouder, ShiftBit},
+    {vk::Function(10), PlayerCommand::Clearing, 0},
+});
 
 }  // namespace tripfield

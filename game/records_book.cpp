@@ -1,28 +1,21 @@
 #include "game/records_book.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/file_replace.h"
-#include "platform/records_path.h"
 
 namespace tripfield {
 
 void RecordsBook::Open(const std::string& userDataFolder) {
   if (file_ != FileState::Unread) return;
   folder_ = userDataFolder;
-  path_ = RecordsPath(userDataFolder);
+  path_ = userDataFolder.empty() ? std::string() : userDataFolder + RecordsFileName;
   file_ = FileState::Absent;
   if (path_.empty()) return;
-  std::error_code error;
-  if (std::filesystem::symlink_status(path_, error).type() ==
-      std::filesystem::file_type::not_found) {
-    return;
-  }
   // A folder, a FIFO or a device is refused by the read itself, without waiting on it.
-  Result<std::string> text = ReadWholeFile(path_, RecordsMaxBytes);
-  Result<Records> records = text ? ParseRecords(*text) : Failure{text.reason()};
+  const Result<std::optional<std::string>> text = ReadFileIfThere(path_, RecordsMaxBytes);
+  if (text && !*text) return;
+  Result<Records> records = text ? ParseRecords(**text) : Failure{text.reason()};
   if (!records) {
     file_ = FileState::Refused;
     std::fprintf(stderr, "tripfield: records are not kept, %s is left as it is: %s\n",

@@ -7,6 +7,9 @@
 
 namespace tripfield {
 
+// In the player's own folder for the game, the user data folder.
+inline constexpr char RecordsFileName[] = "records";
+
 // The player's records across runs. They live in memory from the first game or the first
 // question on; the file is written only once the player has asked for the records (so a
 // player who never asks gets no file), and from then on after every game. A file that cannot
@@ -18,7 +21,6 @@ class RecordsBook {
   void Open(const std::string& userDataFolder);
 
   BoardRecords& Of(std::size_t board) { return records_.Boards[board]; }
-  const BoardRecords& Of(std::size_t board) const { return records_.Boards[board]; }
 
   // The file is there and ours: the player has asked for the records, in this run or before.
   bool Kept() const { return file_ == FileState::Kept; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text_lines.h"
+
 namespace tripfield {
 
 namespace {
@@ -145,16 +147,9 @@ std::string FormatRecords(const Records& records) {
 Result<Records> ParseRecords(std::string_view text) {
   Records records;
   std::array<std::array<bool, CountFields.size()>, MenuBoards.size()> given{};
-  std::size_t lineNumber = 0;
-  while (!text.empty()) {
-    ++lineNumber;
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    const std::string wrong = ReadLine(line, records, given);
-    if (!wrong.empty()) return Failure{"line " + std::to_string(lineNumber) + ": " + wrong};
-  }
+  const Result<void> read =
+      ForEachLine(text, [&](std::string_view line) { return ReadLine(line, records, given); });
+  if (!read) return Failure{read.reason()};
   for (BoardRecords& record : records.Boards) {
     std::stable_sort(record.Best.begin(), record.Best.end(),
                      [](const BestTime& a, const BestTime& b) { return a.Seconds < b.Seconds; });

@@ -1,7 +1,6 @@
 #include "game/settings_file.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "platform/file_replace.h"
 
@@ -11,19 +10,15 @@ LoadedSettings LoadSettings(const std::string& folder) {
   LoadedSettings loaded;
   if (folder.empty()) return loaded;
   loaded.path = folder + SettingsFileName;
-  std::error_code error;
+  const Result<std::optional<std::string>> text = ReadFileIfThere(loaded.path, SettingsMaxBytes);
   // A link to nothing is something that stands there, and is complained of below.
-  if (std::filesystem::symlink_status(loaded.path, error).type() ==
-      std::filesystem::file_type::not_found) {
-    return loaded;
-  }
+  if (text && !*text) return loaded;
   loaded.found = true;
-  const Result<std::string> text = ReadWholeFile(loaded.path, SettingsMaxBytes);
   if (!text) {
     loaded.complaint = text.reason();
     return loaded;
   }
-  const Result<PlayerSettings> parsed = ParseSettings(*text);
+  const Result<PlayerSettings> parsed = ParseSettings(**text);
   if (!parsed) {
     loaded.complaint = loaded.path + ", " + parsed.reason();
     return loaded;

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/text_lines.h"
+
 namespace tripfield {
 
 namespace {
@@ -106,10 +108,6 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
-Failure AtLine(std::size_t line, const std::string& what) {
-  return Failure{"line " + std::to_string(line) + ": " + what};
-}
-
 }  // namespace
 
 std::string FormatSettings(const PlayerSettings& settings) {
@@ -124,19 +122,15 @@ Result<PlayerSettings> ParseSettings(std::string_view text) {
   if (text.size() > SettingsMaxBytes) return Failure{"longer than any settings file"};
   PlayerSettings settings;
   std::vector<std::string_view> seen;
-  std::size_t number = 0;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view line = Trimmed(text.substr(0, end));
-    text.remove_prefix(std::min(end + 1, text.size()));
-    ++number;
-    if (line.empty() || line.front() == '#') continue;
+  const Result<void> read = ForEachLine(text, [&](std::string_view whole) -> std::string {
+    const std::string_view line = Trimmed(whole);
+    if (line.empty() || line.front() == '#') return {};
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return AtLine(number, "no \"name = value\"");
+    if (equals == std::string_view::npos) return "no \"name = value\"";
     const std::string_view name = Trimmed(line.substr(0, equals));
     const std::string_view value = Trimmed(line.substr(equals + 1));
     if (std::find(seen.begin(), seen.end(), name) != seen.end())
-      return AtLine(number, "\"" + Shown(name) + "\" is given twice");
+      return "\"" + Shown(name) + "\" is given twice";
     bool known = false;
     bool taken = false;
     ForEachSetting(settings, [&](std::string_view field, auto& target, auto values) {
@@ -147,10 +141,12 @@ Result<PlayerSettings> ParseSettings(std::string_view text) {
         taken = true;
       }
     });
-    if (!known) return AtLine(number, "no setting is called \"" + Shown(name) + "\"");
-    if (!taken) return AtLine(number, "\"" + Shown(name) + "\" cannot be \"" + Shown(value) + "\"");
+    if (!known) return "no setting is called \"" + Shown(name) + "\"";
+    if (!taken) return "\"" + Shown(name) + "\" cannot be \"" + Shown(value) + "\"";
     seen.push_back(name);
-  }
+    return {};
+  });
+  if (!read) return Failure{read.reason()};
   return settings;
 }
 

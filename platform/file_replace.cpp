@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <random>
+#include <system_error>
+#include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -259,6 +261,18 @@ bool CanWriteInFolder(const std::filesystem::path& folder) {
 }
 
 #endif
+
+Result<std::optional<std::string>> ReadFileIfThere(const std::filesystem::path& path,
+                                                   std::size_t maxBytes) {
+  std::error_code error;
+  if (std::filesystem::symlink_status(path, error).type() ==
+      std::filesystem::file_type::not_found) {
+    return std::optional<std::string>();
+  }
+  Result<std::string> text = ReadWholeFile(path, maxBytes);
+  if (!text) return Failure{text.reason()};
+  return std::optional<std::string>(std::move(text).value());
+}
 
 bool MakeFolders(const std::filesystem::path& folder) {
   std::error_code error;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ namespace tripfield {
 // opened or read, is larger, or is not a regular file: a folder, a FIFO or a device is refused
 // without blocking and without reading it.
 Result<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+// As ReadWholeFile, but nothing, and no failure, when nothing at all stands at `path`: the file
+// of a player who never made one. A link to nothing stands there, and is refused.
+Result<std::optional<std::string>> ReadFileIfThere(const std::filesystem::path& path,
+                                                   std::size_t maxBytes);
 
 // Writes the bytes beside the file (same folder, a temporary name), flushes them to the disk and
 // only then moves them over `path`, so a full disk or a crash midway leaves the old file whole. A

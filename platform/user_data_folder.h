@@ -29,17 +29,20 @@ inline std::string DataHomeFolder(const char* xdgDataHome, const char* home) {
   return XdgHomeFolder(xdgDataHome, home, ".local/share");
 }
 
+// The game's own folder in an XDG base folder, as above.
+inline std::string GameFolderIn(const std::string& base) {
+  return base.empty() ? base : base + "orlo-tripfield/";
+}
+
 // The game's own folder in the data home: $XDG_DATA_HOME/orlo-tripfield/, as above.
 inline std::string UserDataFolder(const char* xdgDataHome, const char* home) {
-  const std::string base = DataHomeFolder(xdgDataHome, home);
-  return base.empty() ? base : base + "orlo-tripfield/";
+  return GameFolderIn(DataHomeFolder(xdgDataHome, home));
 }
 
 // Where the player's settings are kept: $XDG_CONFIG_HOME/orlo-tripfield/, or
 // ~/.config/orlo-tripfield/ when XDG_CONFIG_HOME is unset or not absolute.
 inline std::string SettingsFolder(const char* xdgConfigHome, const char* home) {
-  const std::string base = XdgHomeFolder(xdgConfigHome, home, ".config");
-  return base.empty() ? base : base + "orlo-tripfield/";
+  return GameFolderIn(XdgHomeFolder(xdgConfigHome, home, ".config"));
 }
 
 }  // namespace tripfield

@@ -1,23 +1,18 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 #include "platform/key_codes.h"
+#include "platform/key_table.h"
 
 namespace tripfield {
 
 // What a key does in a spoken list: the main menu, the sound legend and the quit question.
 enum class ListKey { None, Next, Previous, Choose };
 
-struct ListKeyRow {
-  std::int16_t key;
-  ListKey does;
-};
-
 // The arrows and the letters laid out as arrows step through a list; Enter takes the item
 // heard. Each list answers every other key in its own way.
-inline constexpr std::array<ListKeyRow, 9> ListKeys{{
+inline constexpr auto ListKeys = std::to_array<KeyRow<ListKey>>({
     {vk::Down, ListKey::Next},
     {vk::Right, ListKey::Next},
     {vk::Letter('K'), ListKey::Next},
@@ -27,13 +22,6 @@ inline constexpr std::array<ListKeyRow, 9> ListKeys{{
     {vk::Letter('I'), ListKey::Previous},
     {vk::Letter('J'), ListKey::Previous},
     {vk::Enter, ListKey::Choose},
-}};
-
-constexpr ListKey ListKeyOf(std::int16_t key) {
-  for (const ListKeyRow& row : ListKeys) {
-    if (row.key == key) return row.does;
-  }
-  return ListKey::None;
-}
+});
 
 }  // namespace tripfield

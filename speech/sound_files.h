@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/ascii_case.h"
+#include "speech/speech_rate.h"
 
 namespace tripfield {
 
@@ -57,6 +58,9 @@ inline constexpr std::string_view PercentSound = "wpercent.wav";
 // The speech speeds, each said at its own speed when the player steps to it; by SpeechRate.
 inline constexpr std::array<std::string_view, 3> SpeedSounds = {
     "wspeednormal.wav", "wspeedfast.wav", "wspeedfastest.wav"};
+constexpr std::string_view SpeedSound(SpeechRate rate) {
+  return SpeedSounds[static_cast<std::size_t>(rate)];
+}
 
 // The keys of each screen, said in phrases that a key cuts short. Screens share a phrase.
 inline constexpr std::string_view HelpSpeedSound = "whelpspeed.wav";

@@ -43,7 +43,7 @@ void Speaker::SoundLegend() {
   present();
   for (;;) {
     WaitForKeyDiscarding();
-    const ListKey does = ListKeyOf(globals_.LastKeyCode);
+    const ListKey does = CommandOf(ListKeys, globals_.LastKeyCode);
     if (does == ListKey::Choose || globals_.LastKeyCode == vk::Escape) {
       globals_.LastKeyCode = 0;
       return;

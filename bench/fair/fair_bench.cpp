@@ -16,13 +16,8 @@
 namespace tripfield {
 namespace {
 
-struct Size {
-  std::int16_t rows, cols, mines;
-};
-constexpr Size Sizes[3] = {{8, 8, 10}, {11, 15, 27}, {11, 39, 80}};
-
 void BM_LayFairBoard(benchmark::State& state) {
-  const Size size = Sizes[state.range(0)];
+  const BoardChoice size = MenuBoards[static_cast<std::size_t>(state.range(0))];
   constexpr int Seeds = 1000;
   std::vector<double> ms;
   int fallbacks = 0;
@@ -33,10 +28,10 @@ void BM_LayFairBoard(benchmark::State& state) {
       RandomGenerator random;
       random.Seed(static_cast<std::uint32_t>(seed));
       BoardModel model;
-      model.size = {size.rows, size.cols, size.mines, size.mines};
+      model.size = {size.Rows, size.Cols, size.Mines, size.Mines};
       NewBoard(model, [&] { return random.Next(); });
-      const int row = DrawCoordinate(random.Next(), size.rows);
-      const int col = DrawCoordinate(random.Next(), size.cols);
+      const int row = DrawCoordinate(random.Next(), size.Rows);
+      const int col = DrawCoordinate(random.Next(), size.Cols);
       const auto start = std::chrono::steady_clock::now();
       const FairBoardReport report = LayFairBoard(model, row, col, [&] { return random.Next(); });
       const auto end = std::chrono::steady_clock::now();

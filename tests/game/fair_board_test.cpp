@@ -10,14 +10,9 @@
 namespace tripfield {
 namespace {
 
-struct Size {
-  std::int16_t rows, cols, mines;
-};
-constexpr Size MenuSizes[3] = {{8, 8, 10}, {11, 15, 27}, {11, 39, 80}};
-
-BoardModel Fresh(Size size, RandomGenerator& random) {
+BoardModel Fresh(BoardChoice size, RandomGenerator& random) {
   BoardModel model;
-  model.size = {size.rows, size.cols, size.mines, size.mines};
+  model.size = {size.Rows, size.Cols, size.Mines, size.Mines};
   NewBoard(model, [&] { return random.Next(); });
   return model;
 }
@@ -62,7 +57,7 @@ bool ClearedByTheFullSolver(const BoardModel& laid, int row, int col) {
 }
 
 TEST(FairBoard, EveryLaidBoardIsClearedByLogicAloneFromItsFirstCell) {
-  for (const Size size : MenuSizes) {
+  for (const BoardChoice size : MenuBoards) {
     int cleared = 0;
     int fallbacks = 0;
     constexpr int Seeds = 150;
@@ -71,25 +66,25 @@ TEST(FairBoard, EveryLaidBoardIsClearedByLogicAloneFromItsFirstCell) {
       random.Seed(static_cast<std::uint32_t>(seed));
       BoardModel model = Fresh(size, random);
       const CellGrid before = model.Board;
-      const int row = DrawCoordinate(random.Next(), size.rows);
-      const int col = DrawCoordinate(random.Next(), size.cols);
+      const int row = DrawCoordinate(random.Next(), size.Rows);
+      const int col = DrawCoordinate(random.Next(), size.Cols);
       const FairBoardReport report = LayFairBoard(model, row, col, [&] { return random.Next(); });
       fallbacks += report.fallback;
       ExpectMinesLaidRight(model, row, col);
       EXPECT_EQ(model.Board, before) << "only the mines change";
       const bool ok = ClearedByTheFullSolver(model, row, col);
       cleared += ok;
-      EXPECT_TRUE(ok) << size.cols << " x " << size.rows << ", seed " << seed;
+      EXPECT_TRUE(ok) << size.Cols << " x " << size.Rows << ", seed " << seed;
     }
-    std::printf("fair boards %d x %d: %d of %d cleared by logic, %d by the fallback\n", size.rows,
-                size.cols, cleared, Seeds, fallbacks);
+    std::printf("fair boards %d x %d: %d of %d cleared by logic, %d by the fallback\n", size.Rows,
+                size.Cols, cleared, Seeds, fallbacks);
   }
 }
 
 TEST(FairBoard, ThePackedFallbackIsClearedFromEveryStartCell) {
-  for (const Size size : MenuSizes) {
-    for (int row = 1; row <= size.rows; ++row) {
-      for (int col = 1; col <= size.cols; ++col) {
+  for (const BoardChoice size : MenuBoards) {
+    for (int row = 1; row <= size.Rows; ++row) {
+      for (int col = 1; col <= size.Cols; ++col) {
         RandomGenerator random;
         BoardModel model = Fresh(size, random);
         ASSERT_TRUE(LayPackedFarFromStart(model, row, col)) << row << ", " << col;

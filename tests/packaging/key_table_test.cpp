@@ -15,6 +15,7 @@
 #include "game/play_keys.h"
 #include "game/player_keys.h"
 #include "platform/key_codes.h"
+#include "platform/key_table.h"
 #include "speech/list_keys.h"
 
 namespace tripfield {
@@ -130,29 +131,35 @@ std::set<Chord> RowKeys(std::string cell) {
   return chords;
 }
 
+// A table's row as the README names it: a row for any shift state is the key alone.
+template <typename Command>
+Chord ChordOf(const KeyRow<Command>& row) {
+  return {row.shift == AnyShift ? std::int16_t{0} : row.shift, row.key};
+}
+
 std::set<Chord> MainMenuKeys() {
   std::set<Chord> keys;
-  for (const ListKeyRow& row : ListKeys)
-    keys.insert({0, row.key});
-  for (const MenuKey& row : MenuKeys)
-    keys.insert({0, row.key});
-  for (const PlayerKey& row : PlayerKeys)
-    keys.insert({row.shift, row.key});
+  for (const auto& row : ListKeys)
+    keys.insert(ChordOf(row));
+  for (const auto& row : MenuKeys)
+    keys.insert(ChordOf(row));
+  for (const auto& row : PlayerKeys)
+    keys.insert(ChordOf(row));
   return keys;
 }
 
 std::set<Chord> PlayLoopKeys() {
   // Every wait for a sound is cut short by Alt, the play loop's too.
   std::set<Chord> keys{{0, vk::Alt}};
-  for (const PlayKey& row : PlayKeys) {
-    keys.insert({0, row.key});
+  for (const auto& row : PlayKeys) {
+    keys.insert(ChordOf(row));
     // Ctrl alone turns a one-cell step into a jump to the edge.
     if (row.command == PlayCommand::StepDown || row.command == PlayCommand::StepUp ||
         row.command == PlayCommand::StepRight || row.command == PlayCommand::StepLeft)
       keys.insert({CtrlBit, row.key});
   }
-  for (const PlayerKey& row : PlayerKeys)
-    keys.insert({row.shift, row.key});
+  for (const auto& row : PlayerKeys)
+    keys.insert(ChordOf(row));
   return keys;
 }
 
@@ -174,8 +181,9 @@ TEST(KeyTable, TheReadmesTablesNameExactlyTheKeysTheGameActsOn) {
   std::map<Chord, std::string> menu;
   std::map<Chord, std::string> play;
   for (const KeyTableRow& row : KeyTableRows(Readme())) {
-    // The settings keys work the same in the menu and in a game: one table names them for both.
-    const bool everywhere = row.title == "Volumes and quick clearing";
+    // The speech, volume and help keys work the same in the menu and in a game: one table names
+    // them for both.
+    const bool everywhere = row.title == "Speech, volumes and help";
     for (const Chord& chord : RowKeys(row.keys)) {
       if (everywhere || row.title == "Main menu") menu.emplace(chord, row.title);
       if (everywhere || row.title != "Main menu") play.emplace(chord, row.title);
