@@ -192,7 +192,7 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
       {"Down!", {"Large board, eleven by thirty nine, with eighty mines."}},
       {"Down!", {"Sound legend."}},
       {"Down!", {"Exit the game."}},
-      {"Return!", {"Goodbye."}},
+      {"Return!", {"Goodbye, until next time."}},
   };
   std::vector<std::int64_t> spokenKeys;  // when each key marked ! was pressed
   std::vector<std::string> expected;
