@@ -175,9 +175,9 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
   } rows[] = {
       {"",
        {"Orlo Tripfield. A mine field you play by ear.",
-        "Small board, eight by eight, with ten mines."}},
-      {"Down!", {"Medium board, eleven by fifteen, with twenty seven mines."}},
-      {"Up!", {"Small board, eight by eight, with ten mines."}},
+        "Small board, eight by eight, ten mines."}},
+      {"Down!", {"Medium board, eleven by fifteen, twenty seven mines."}},
+      {"Up!", {"Small board, eight by eight, ten mines."}},
       {"Return!", {"New game. Good luck!"}},
       {"F11", {}},  // the saved game: mines down the first column
       {"F1!", {"flags placed, mines:", "time:"}},
@@ -187,9 +187,9 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
        {"Sorry, you stepped on a mine.",
         "Look over the board with the arrow keys. Press Enter for the menu."}},
       {"Down", {}},
-      {"Return!", {"Small board, eight by eight, with ten mines."}},
-      {"Down!", {"Medium board, eleven by fifteen, with twenty seven mines."}},
-      {"Down!", {"Large board, eleven by thirty nine, with eighty mines."}},
+      {"Return!", {"Small board, eight by eight, ten mines."}},
+      {"Down!", {"Medium board, eleven by fifteen, twenty seven mines."}},
+      {"Down!", {"Large board, eleven by thirty nine, eighty mines."}},
       {"Down!", {"Sound legend."}},
       {"Down!", {"Exit the game."}},
       {"Return!", {"Goodbye, until next time."}},
@@ -359,11 +359,11 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
     ASSERT_TRUE(RunCommand(Xdotool("key --delay 0 " + name))) << name;
   };
 
-  ASSERT_TRUE(daemon.WaitForLast("Small board, eight by eight, with ten mines.", 20));
+  ASSERT_TRUE(daemon.WaitForLast("Small board, eight by eight, ten mines.", 20));
   WaitUntilQuiet(daemon);
   const std::vector<std::string> intro = daemon.Received();
   EXPECT_THAT(intro, ::testing::ElementsAre("SPEAK Orlo Tripfield. A mine field you play by ear.",
-                                            "SPEAK Small board, eight by eight, with ten mines."));
+                                            "SPEAK Small board, eight by eight, ten mines."));
 
   key("Return");
   // A game 42 s old when the report is heard, some 1.5 s after it is loaded; the report takes
