@@ -175,9 +175,9 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
   } rows[] = {
       {"",
        {"Orlo Tripfield. A mine field you play by ear.",
-        "Small board, eight by eight, ten mines."}},
+        "Small board, eight by eight, with ten mines."}},
       {"Down!", {"Medium board, eleven by fifteen, twenty seven mines."}},
-      {"Up!", {"Small board, eight by eight, ten mines."}},
+      {"Up!", {"Small board, eight by eight, with ten mines."}},
       {"Return!", {"New game. Good luck!"}},
       {"F11", {}},  // the saved game: mines down the first column
       {"F1!", {"flags placed, mines:", "time:"}},
@@ -185,9 +185,9 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
       {"Left", {}},
       {"Return",
        {"Sorry, you stepped on a mine.",
-        "Look over the board with the arrow keys. Press Enter for the menu."}},
+        "Arrow keys review the board. Enter opens the menu."}},
       {"Down", {}},
-      {"Return!", {"Small board, eight by eight, ten mines."}},
+      {"Return!", {"Small board, eight by eight, with ten mines."}},
       {"Down!", {"Medium board, eleven by fifteen, twenty seven mines."}},
       {"Down!", {"Large board, eleven by thirty nine, eighty mines."}},
       {"Down!", {"Sound legend."}},
@@ -359,11 +359,11 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
     ASSERT_TRUE(RunCommand(Xdotool("key --delay 0 " + name))) << name;
   };
 
-  ASSERT_TRUE(daemon.WaitForLast("Small board, eight by eight, ten mines.", 20));
+  ASSERT_TRUE(daemon.WaitForLast("Small board, eight by eight, with ten mines.", 20));
   WaitUntilQuiet(daemon);
   const std::vector<std::string> intro = daemon.Received();
   EXPECT_THAT(intro, ::testing::ElementsAre("SPEAK Orlo Tripfield. A mine field you play by ear.",
-                                            "SPEAK Small board, eight by eight, ten mines."));
+                                            "SPEAK Small board, eight by eight, with ten mines."));
 
   key("Return");
   // A game 42 s old when the report is heard, some 1.5 s after it is loaded; the report takes
