@@ -174,7 +174,7 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
     std::vector<std::string> spoken;
   } rows[] = {
       {"",
-       {"Orlo Tripfield. A mine field you play by ear.",
+       {"Orlo Tripfield. A mine field played by ear.",
         "Small board, eight by eight, with ten mines."}},
       {"Down!", {"Medium board, eleven by fifteen, twenty seven mines."}},
       {"Up!", {"Small board, eight by eight, with ten mines."}},
@@ -184,8 +184,7 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
       {"Return", {"two"}},
       {"Left", {}},
       {"Return",
-       {"Sorry, you stepped on a mine.",
-        "Arrow keys review the board. Enter opens the menu."}},
+       {"Sorry, you stepped on a mine.", "Arrow keys review the board. Enter opens the menu."}},
       {"Down", {}},
       {"Return!", {"Small board, eight by eight, with ten mines."}},
       {"Down!", {"Medium board, eleven by fifteen, twenty seven mines."}},
@@ -362,7 +361,7 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
   ASSERT_TRUE(daemon.WaitForLast("Small board, eight by eight, with ten mines.", 20));
   WaitUntilQuiet(daemon);
   const std::vector<std::string> intro = daemon.Received();
-  EXPECT_THAT(intro, ::testing::ElementsAre("SPEAK Orlo Tripfield. A mine field you play by ear.",
+  EXPECT_THAT(intro, ::testing::ElementsAre("SPEAK Orlo Tripfield. A mine field played by ear.",
                                             "SPEAK Small board, eight by eight, with ten mines."));
 
   key("Return");
