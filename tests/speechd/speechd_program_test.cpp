@@ -190,7 +190,7 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
       {"Down!", {"Medium board, eleven by fifteen, twenty seven mines."}},
       {"Down!", {"Large board, eleven by thirty nine, eighty mines."}},
       {"Down!", {"Sound legend."}},
-      {"Down!", {"Exit the game."}},
+      {"Down!", {"Close the game."}},
       {"Return!", {"Goodbye, until next time."}},
   };
   std::vector<std::int64_t> spokenKeys;  // when each key marked ! was pressed
