@@ -174,9 +174,9 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
     std::vector<std::string> spoken;
   } rows[] = {
       {"",
-       {"Orlo Tripfield. A mine field you play by ear.",
+       {"Orlo Tripfield. A mine field played by ear.",
         "Small board, eight by eight, with ten mines."}},
-      {"Down!", {"Medium board, eleven by fifteen, with twenty seven mines."}},
+      {"Down!", {"Medium board, eleven by fifteen, twenty seven mines."}},
       {"Up!", {"Small board, eight by eight, with ten mines."}},
       {"Return!", {"New game. Good luck!"}},
       {"F11", {}},  // the saved game: mines down the first column
@@ -184,15 +184,14 @@ TEST_F(SpeechdProgram, AWholeGameIsSpokenByTheDaemonInOrder) {
       {"Return", {"two"}},
       {"Left", {}},
       {"Return",
-       {"Sorry, you stepped on a mine.",
-        "Look over the board with the arrow keys. Press Enter for the menu."}},
+       {"Sorry, you stepped on a mine.", "Arrow keys review the board. Enter opens the menu."}},
       {"Down", {}},
       {"Return!", {"Small board, eight by eight, with ten mines."}},
-      {"Down!", {"Medium board, eleven by fifteen, with twenty seven mines."}},
-      {"Down!", {"Large board, eleven by thirty nine, with eighty mines."}},
+      {"Down!", {"Medium board, eleven by fifteen, twenty seven mines."}},
+      {"Down!", {"Large board, eleven by thirty nine, eighty mines."}},
       {"Down!", {"Sound legend."}},
-      {"Down!", {"Exit the game."}},
-      {"Return!", {"Goodbye."}},
+      {"Down!", {"Close the game."}},
+      {"Return!", {"Goodbye, until next time."}},
   };
   std::vector<std::int64_t> spokenKeys;  // when each key marked ! was pressed
   std::vector<std::string> expected;
@@ -362,7 +361,7 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
   ASSERT_TRUE(daemon.WaitForLast("Small board, eight by eight, with ten mines.", 20));
   WaitUntilQuiet(daemon);
   const std::vector<std::string> intro = daemon.Received();
-  EXPECT_THAT(intro, ::testing::ElementsAre("SPEAK Orlo Tripfield. A mine field you play by ear.",
+  EXPECT_THAT(intro, ::testing::ElementsAre("SPEAK Orlo Tripfield. A mine field played by ear.",
                                             "SPEAK Small board, eight by eight, with ten mines."));
 
   key("Return");
