@@ -366,10 +366,10 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
                                             "SPEAK Small board, eight by eight, with ten mines."));
 
   key("Return");
-  // A game 42 s old when the report is heard, some 1.5 s after it is loaded; the report takes
-  // four seconds off.
+  // A game five seconds old, less the four the report takes off: its time is heard in the
+  // first minute however long a loaded machine takes to load it and reach the report.
   std::ofstream(folder.Path() / SavedGameFileName)
-      << MineColumnGame(static_cast<float>(SecondsOfDay() - 42 + 1.5));
+      << MineColumnGame(static_cast<float>(SecondsOfDay() - 5));
   key("F11");
   std::size_t mark = daemon.Received().size();
   key("F1");
