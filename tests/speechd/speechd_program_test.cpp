@@ -291,6 +291,7 @@ TEST_F(SpeechdProgram, ASilentDaemonCostsASecondAndSigtermEndsTheGameWhenever) {
   for (const auto& row : rows) {
     std::error_code ignored;
     fs::remove(folder.Path() / "mix.wav", ignored);
+    const int accepted = silent.Accepted();
     const auto start = Clock::now();
     auto game = StartGame({{"SPEECHD_ADDRESS", silent.Address()},
                            {"SPEECHD_CMD", "/bin/false"},
@@ -317,7 +318,13 @@ TEST_F(SpeechdProgram, ASilentDaemonCostsASecondAndSigtermEndsTheGameWhenever) {
       // Into the intro's two seconds of music, a wait that runs no event.
       std::this_thread::sleep_for(milliseconds(500));
     } else {
-      std::this_thread::sleep_until(start + milliseconds(300));
+      // Once connected the game waits for the daemon's answer; at a fixed time a loaded
+      // machine may still be starting SDL, whose own handler only queues a quit.
+      for (const auto end = start + std::chrono::seconds(20);
+           silent.Accepted() == accepted && Clock::now() < end;) {
+        std::this_thread::sleep_for(milliseconds(1));
+      }
+      ASSERT_GT(silent.Accepted(), accepted) << "the game never reached the daemon";
     }
     const auto signalled = Clock::now();
     ASSERT_TRUE(game->Kill(SIGTERM)) << row.name << ": the game had already ended";
