@@ -355,15 +355,20 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
                        SpeechdDaemon::Log::Protocol);
   ASSERT_TRUE(daemon.Ok()) << daemon.Errors();
   ASSERT_FALSE(display.Name().empty());
-  auto game = StartGame({{"SPEECHD_ADDRESS", daemon.Address()}});
+  auto game = StartGame({{"SPEECHD_ADDRESS", daemon.Address()}, {KeyTraceVariable, KeyTraceValue}});
   ASSERT_TRUE(FocusGame()) << ReadText(folder.Path() / "game.err");
+  KeyTraceReader trace(folder.Path() / "game.err");
   auto since = [&](std::size_t mark) {
     const std::vector<std::string> all = daemon.Received();
     return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(mark), all.end());
   };
+  // Each key once the game listens for it, and taken before the next: a key that reaches the
+  // pump of the one before it is never acted on.
   auto key = [&](const std::string& name) {
     WaitUntilQuiet(daemon);
+    ASSERT_TRUE(trace.WaitUntilListening(30)) << name;
     ASSERT_TRUE(RunCommand(Xdotool("key --delay 0 " + name))) << name;
+    ASSERT_TRUE(trace.Typed(20)) << name;
   };
 
   ASSERT_TRUE(daemon.WaitForLast("Small board, eight by eight, with ten mines.", 20));
@@ -378,9 +383,11 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
   std::ofstream(folder.Path() / SavedGameFileName)
       << MineColumnGame(static_cast<float>(SecondsOfDay() - 5));
   key("F11");
+  WaitUntilQuiet(daemon);
   std::size_t mark = daemon.Received().size();
+  const std::size_t before = daemon.Spoken().size();  // counted before the report can begin
   key("F1");
-  ASSERT_TRUE(daemon.WaitForSpoken(daemon.Spoken().size() + 5, 15));
+  ASSERT_TRUE(daemon.WaitForSpoken(before + 5, 15));
   WaitUntilQuiet(daemon);
   const std::vector<std::string> report = since(mark);
   EXPECT_THAT(report, ::testing::ElementsAre(
@@ -405,7 +412,7 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
   std::printf("the daemon received:\n  intro: %s\n  F1: %s\n  F1 then Alt: %s\n",
               ::testing::PrintToString(intro).c_str(), ::testing::PrintToString(report).c_str(),
               ::testing::PrintToString(cut).c_str());
-  EXPECT_EQ(ReadText(folder.Path() / "game.err"), "");
+  EXPECT_EQ(WithoutKeyTrace(ReadText(folder.Path() / "game.err")), "");
 }
 
 }  // namespace
