@@ -134,6 +134,10 @@ void BoxAnswerer::Run() {
     for (const Box& box : boxes) {
       XSelectInput(x, box.window, StructureNotifyMask);
       XSync(x, False);
+      // An earlier box with the same id leaves its DestroyNotify behind; taken for this box's
+      // close, it would count a box whose Enter was lost, found and counted again.
+      for (XEvent stale; XCheckWindowEvent(x, box.window, StructureNotifyMask, &stale);) {
+      }
       {
         // GTK takes no key sent to a window with XSendEvent: the key goes through XTest, to
         // the window that has the focus.

@@ -290,6 +290,7 @@ TEST_F(SpeechdProgram, ASilentDaemonCostsASecondAndSigtermEndsTheGameWhenever) {
   for (const auto& row : rows) {
     std::error_code ignored;
     fs::remove(folder.Path() / "mix.wav", ignored);
+    const int accepted = silent.Accepted();
     const auto start = Clock::now();
     auto game = StartGame({{"SPEECHD_ADDRESS", silent.Address()},
                            {"SPEECHD_CMD", "/bin/false"},
@@ -316,7 +317,13 @@ TEST_F(SpeechdProgram, ASilentDaemonCostsASecondAndSigtermEndsTheGameWhenever) {
       // Into the intro's two seconds of music, a wait that runs no event.
       std::this_thread::sleep_for(milliseconds(500));
     } else {
-      std::this_thread::sleep_until(start + milliseconds(300));
+      // Once connected the game waits for the daemon's answer; at a fixed time a loaded
+      // machine may still be starting SDL, whose own handler only queues a quit.
+      for (const auto end = start + std::chrono::seconds(20);
+           silent.Accepted() == accepted && Clock::now() < end;) {
+        std::this_thread::sleep_for(milliseconds(1));
+      }
+      ASSERT_GT(silent.Accepted(), accepted) << "the game never reached the daemon";
     }
     const auto signalled = Clock::now();
     ASSERT_TRUE(game->Kill(SIGTERM)) << row.name << ": the game had already ended";
@@ -347,15 +354,20 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
                        SpeechdDaemon::Log::Protocol);
   ASSERT_TRUE(daemon.Ok()) << daemon.Errors();
   ASSERT_FALSE(display.Name().empty());
-  auto game = StartGame({{"SPEECHD_ADDRESS", daemon.Address()}});
+  auto game = StartGame({{"SPEECHD_ADDRESS", daemon.Address()}, {KeyTraceVariable, KeyTraceValue}});
   ASSERT_TRUE(FocusGame()) << ReadText(folder.Path() / "game.err");
+  KeyTraceReader trace(folder.Path() / "game.err");
   auto since = [&](std::size_t mark) {
     const std::vector<std::string> all = daemon.Received();
     return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(mark), all.end());
   };
+  // Each key once the game listens for it, and taken before the next: a key that reaches the
+  // pump of the one before it is never acted on.
   auto key = [&](const std::string& name) {
     WaitUntilQuiet(daemon);
+    ASSERT_TRUE(trace.WaitUntilListening(30)) << name;
     ASSERT_TRUE(RunCommand(Xdotool("key --delay 0 " + name))) << name;
+    ASSERT_TRUE(trace.Typed(20)) << name;
   };
 
   ASSERT_TRUE(daemon.WaitForLast("Small board, eight by eight, with ten mines.", 20));
@@ -365,14 +377,16 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
                                             "SPEAK Small board, eight by eight, with ten mines."));
 
   key("Return");
-  // A game 42 s old when the report is heard, some 1.5 s after it is loaded; the report takes
-  // four seconds off.
+  // A game five seconds old, less the four the report takes off: its time is heard in the
+  // first minute however long a loaded machine takes to load it and reach the report.
   std::ofstream(folder.Path() / SavedGameFileName)
-      << MineColumnGame(static_cast<float>(SecondsOfDay() - 42 + 1.5));
+      << MineColumnGame(static_cast<float>(SecondsOfDay() - 5));
   key("F11");
+  WaitUntilQuiet(daemon);
   std::size_t mark = daemon.Received().size();
+  const std::size_t before = daemon.Spoken().size();  // counted before the report can begin
   key("F1");
-  ASSERT_TRUE(daemon.WaitForSpoken(daemon.Spoken().size() + 5, 15));
+  ASSERT_TRUE(daemon.WaitForSpoken(before + 5, 15));
   WaitUntilQuiet(daemon);
   const std::vector<std::string> report = since(mark);
   EXPECT_THAT(report, ::testing::ElementsAre(
@@ -397,7 +411,7 @@ TEST_F(SpeechdProgram, TheDaemonHearsTheFirstItemOnceATimeAsOneMessageAndNothing
   std::printf("the daemon received:\n  intro: %s\n  F1: %s\n  F1 then Alt: %s\n",
               ::testing::PrintToString(intro).c_str(), ::testing::PrintToString(report).c_str(),
               ::testing::PrintToString(cut).c_str());
-  EXPECT_EQ(ReadText(folder.Path() / "game.err"), "");
+  EXPECT_EQ(WithoutKeyTrace(ReadText(folder.Path() / "game.err")), "");
 }
 
 }  // namespace
