@@ -104,6 +104,7 @@ or sounded, and the game is played entirely from the keyboard. Three boards,
 from 8 x 8 with 10 mines to 11 x 39 with 80; a game in progress can be saved.
 It comes with its sound pack, the generator that made it, and a sound file
 encoder.")
+# No Homepage field, nor a homepage in the AppStream file, until the project has an address.
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orlo Tripfield developers <tripfield@example.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
