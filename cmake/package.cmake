@@ -3,6 +3,8 @@
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+# The AppStream id, which names the desktop entry too: see the metainfo file.
+set(app_id invalid.tripfield.tripfield)
 set(generated ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS tripfield tripfield-encode tripfield-soundpack
@@ -15,6 +17,7 @@ endif()
 
 # The manual page carries the README's key table, so the two cannot drift apart.
 set(KEYS "@KEYS@")
+set(ENVIRONMENT "@ENVIRONMENT@")
 configure_file(${packaging}/tripfield.6.in ${generated}/tripfield.6.template @ONLY)
 set(man_pages ${generated}/tripfield.6 ${packaging}/tripfield-encode.6
               ${packaging}/tripfield-soundpack.6)
@@ -37,25 +40,58 @@ foreach(source ${man_pages} ${packaging}/changelog)
     VERBATIM)
   list(APPEND compressed ${generated}/${name}.gz)
 endforeach()
+set(icons)
+foreach(size 48 64 128 256)
+  add_custom_command(
+    OUTPUT ${generated}/icons/${size}/tripfield.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}/icons/${size}
+    COMMAND tripfield-icon ${size} ${generated}/icons/${size}/tripfield.png
+    DEPENDS tripfield-icon
+    COMMENT "Drawing the ${size} x ${size} icon"
+    VERBATIM)
+  list(APPEND icons ${generated}/icons/${size}/tripfield.png)
+  install(FILES ${generated}/icons/${size}/tripfield.png
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# The player's part of the README, up to its developers' section, is the package's README.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+string(FIND "${readme}" "\n## For developers" developers)
+if(developers LESS 0)
+  message(FATAL_ERROR "README.md has no \"## For developers\" section to end the player's part")
+endif()
+math(EXPR developers "${developers} + 1")
+string(SUBSTRING "${readme}" 0 ${developers} readme)
+set(written "")
+if(EXISTS ${generated}/README.md)
+  file(READ ${generated}/README.md written)
+endif()
+if(NOT written STREQUAL readme)
+  file(WRITE ${generated}/README.md "${readme}")
+endif()
 add_custom_command(
-  OUTPUT ${generated}/tripfield.png
-  COMMAND tripfield-icon 48 ${generated}/tripfield.png
-  DEPENDS tripfield-icon
-  COMMENT "Drawing the 48 x 48 icon"
+  OUTPUT ${generated}/README.md.gz
+  COMMAND gzip -9 -n -c ${generated}/README.md > ${generated}/README.md.gz
+  DEPENDS ${generated}/README.md
   VERBATIM)
+
+include(${PROJECT_SOURCE_DIR}/cmake/package_releases.cmake)
+configure_file(${packaging}/${app_id}.metainfo.xml.in ${generated}/${app_id}.metainfo.xml @ONLY)
+
 add_custom_target(tripfield_docs ALL
-  DEPENDS ${generated}/tripfield.6 ${compressed} ${generated}/tripfield.png)
+  DEPENDS ${generated}/tripfield.6 ${compressed} ${icons} ${generated}/README.md.gz)
 
 list(TRANSFORM man_pages REPLACE "^(.*/)?([^/]+)$" "${generated}/\\2.gz" OUTPUT_VARIABLE man_gz)
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${packaging}/tripfield.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
-install(FILES ${packaging}/tripfield.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+install(FILES ${packaging}/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${generated}/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES ${packaging}/tripfield.svg
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
-install(FILES ${generated}/tripfield.png
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/48x48/apps)
-install(FILES ${packaging}/copyright ${generated}/changelog.gz
+install(FILES ${packaging}/copyright ${generated}/changelog.gz ${generated}/README.md.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tripfield)
+install(FILES ${packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME tripfield)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tripfield)
@@ -68,6 +104,7 @@ or sounded, and the game is played entirely from the keyboard. Three boards,
 from 8 x 8 with 10 mines to 11 x 39 with 80; a game in progress can be saved.
 It comes with its sound pack, the generator that made it, and a sound file
 encoder.")
+# No Homepage field, nor a homepage in the AppStream file, until the project has an address.
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orlo Tripfield developers <tripfield@example.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -77,5 +114,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "speech-dispatcher, zenity")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+# What dh_strip also takes out: the compilers' notes in .comment.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_strip.cmake)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 include(CPack)

@@ -1,5 +1,8 @@
 #include "game/command_line.h"
 
+#include <algorithm>
+
+#include "game/environment_variables.h"
 #include "tripfield/version.h"
 
 namespace tripfield {
@@ -55,6 +58,40 @@ SpeechSource ChosenSpeech(const GameOptions& options, const char* variable, Spee
                                                     : SpeechSource::Recordings;
 }
 
+namespace {
+
+// "Environment:" and each variable of the list, its text wrapped to 80 columns beside the name,
+// or below it when the name is too long for the column.
+std::string EnvironmentHelp() {
+  constexpr std::size_t column = 21;
+  constexpr std::size_t width = 80;
+  std::string out = "\nEnvironment:\n";
+  for (const EnvironmentVariable& variable : GameEnvironment) {
+    std::string line = "  " + std::string(variable.names);
+    if (line.size() + 1 > column) {
+      out += line + "\n";
+      line.clear();
+    }
+    std::string_view words = variable.does;
+    while (!words.empty()) {
+      const std::size_t end = words.find(' ');
+      const std::string_view word = words.substr(0, end);
+      if (line.size() > column && line.size() + 1 + word.size() > width) {
+        out += line + "\n";
+        line.clear();
+      }
+      line.resize(std::max(line.size(), column - 1), ' ');
+      line += ' ';
+      line += word;
+      words.remove_prefix(end == std::string_view::npos ? words.size() : end + 1);
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string GameHelpText(std::string_view audioNames) {
   return R"(Usage: tripfield [options]
 
@@ -77,7 +114,7 @@ installed data folder. The game is saved beside the program when that folder can
 written, else in $XDG_DATA_HOME/orlo-tripfield/ (~/.local/share/orlo-tripfield/).
 Once a key of volume, speed or quick clearing is used, the settings are kept in
 $XDG_CONFIG_HOME/orlo-tripfield/settings.conf (~/.config/orlo-tripfield/).
-)";
+)" + EnvironmentHelp();
 }
 
 std::string GameVersionText() {

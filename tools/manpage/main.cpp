@@ -1,11 +1,13 @@
 // tripfield-manpage README TEMPLATE OUTPUT: the manual page, with the README's key table in
-// place of the line "@KEYS@", so that the two never disagree. Run by the build.
+// place of the line "@KEYS@" and the variables --help lists in place of "@ENVIRONMENT@", so that
+// neither can disagree with its source. Run by the build.
 
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "tools/manpage/environment_page.h"
 #include "tools/manpage/key_table.h"
 
 namespace {
@@ -39,6 +41,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   page.replace(mark, 7, *keys);
+  const std::size_t environment = page.find("@ENVIRONMENT@\n");
+  if (environment == std::string::npos) {
+    std::cerr << "tripfield-manpage: no @ENVIRONMENT@ in " << argv[2] << "\n";
+    return 1;
+  }
+  page.replace(environment, 14, tripfield::EnvironmentAsManPage());
   std::ofstream out(argv[3], std::ios::binary);
   out << page;
   out.close();
