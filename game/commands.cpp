@@ -124,6 +124,8 @@ void Game::SwitchStyle() {
 }
 
 void Game::SwitchMusic() {
+  // What is kept is the player's choice: a song that cannot play is not the music turned off.
+  state.MusicOff = state.MusicSlot != 0;
   if (state.MusicSlot == 0) {
     state.MusicSlot =
         form1_.PlaySound(std::string(SongSound), MusicLevel(FadedMusicVolume), -1, 0, 0, FlagLoop);

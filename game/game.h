@@ -43,8 +43,9 @@ struct GameState {
   std::int16_t MusicStep = 0;     // volumes in 3 dB steps from the game's own (settings_text.h)
   std::int16_t SoundStep = 0;     // speech and effects together
   QuickClearing Clearing = QuickClearing::Off;
-  bool MusicOffAtStart = false;  // F4 left the music off in a run before: the intro plays none
-  bool LoadedFromSave = false;   // this game came from a saved game; its time is kept apart
+  bool MusicOff =
+      false;  // F4 turned the music off, in this run or one before: the intro plays none
+  bool LoadedFromSave = false;  // this game came from a saved game; its time is kept apart
 };
 
 // The stages of play after start-up: intro, main menu, new game, the play loop with its review,

@@ -17,7 +17,7 @@ constexpr std::int16_t MenuItems = 5;
 }  // namespace
 
 Game::Stage Game::Intro() {
-  if (!state.MusicOffAtStart) {
+  if (!state.MusicOff) {
     state.MusicSlot =
         form1_.PlaySound(std::string(SongSound), MusicLevel(TitleMusicVolume), -1, 0, 0, FlagLoop);
   }

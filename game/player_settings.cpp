@@ -11,7 +11,7 @@ void Game::UseSettings(const LoadedSettings& loaded, SpeechSource speech) {
   }
   const PlayerSettings& kept = loaded.values;
   state.WordMode = kept.WordMode;
-  state.MusicOffAtStart = !kept.Music;
+  state.MusicOff = !kept.Music;
   state.SpatialSound = kept.SpatialSound;
   state.Rate = kept.Rate;
   if (state.Rate != SpeechRate::Normal) speaker_.SetRate(state.Rate);
@@ -31,7 +31,7 @@ void Game::UseSettings(const LoadedSettings& loaded, SpeechSource speech) {
 
 PlayerSettings Game::CurrentSettings() const {
   return {.WordMode = state.WordMode,
-          .Music = state.MusicSlot != 0,
+          .Music = !state.MusicOff,
           .SpatialSound = state.SpatialSound,
           .Rate = state.Rate,
           .MusicStep = state.MusicStep,

@@ -104,6 +104,23 @@ TEST(SettingsFile, NoneUntilAKeyOfTheGamesOwnThenEveryChangeIsKept) {
             FormatSettings({.WordMode = true, .SpatialSound = true, .MusicStep = -1}));
 }
 
+TEST(SettingsFile, ASongThatCannotPlayIsNotKeptAsTheMusicTurnedOff) {
+  // F4 turns the music on where it cannot start: the player's choice, not the silence, is kept.
+  for (const std::initializer_list<std::int16_t> keys :
+       {std::initializer_list<std::int16_t>{vk::Function(8)}, {vk::Function(4), vk::Function(8)}}) {
+    GameScenario s;
+    s.AllSounds(0.2).KeyAtNextWait(vk::Enter);
+    for (std::int16_t key : keys)
+      s.KeyAtNextWait(key);
+    fs::remove(s.folder.Path() / SongSound);
+    StderrOf([&] {
+      s.program.game.UseSettings(LoadSettings(Folder(s).string() + "/"), SpeechSource::Recordings);
+      s.Run();
+    });
+    EXPECT_EQ(testing::ReadText(Folder(s) / SettingsFileName), FormatSettings({.MusicStep = -1}));
+  }
+}
+
 TEST(SettingsFile, WhatIsKeptIsAppliedAtStart) {
   GameScenario s;
   fs::create_directories(Folder(s));
