@@ -44,7 +44,7 @@ inline constexpr std::string_view SpatialOffSound = "wspatialoff.wav";
 inline constexpr std::string_view NoGuessOnSound = "wnoguesson.wav";
 inline constexpr std::string_view NoGuessOffSound = "wnoguessoff.wav";
 // The hint: "Safe:" or "Mine:", column 4, row 7, "Because of" column 3, row 6 "and" "the mine
-// count"; or "No cell can be proved." "Best guess:" column 9, row 2, 20 "percent".
+// count"; or "No cell is certain." "Best guess:" column 9, row 2, 20 "percent".
 inline constexpr std::string_view HintSafeSound = "whintsafe.wav";
 inline constexpr std::string_view HintMineSound = "whintmine.wav";
 inline constexpr std::string_view ColumnSound = "wcolumn.wav";
@@ -86,7 +86,8 @@ inline constexpr std::string_view SoundQuietestSound = "wquietest.wav";
 inline constexpr std::string_view ClearingOffSound = "wclearingoff.wav";
 inline constexpr std::string_view ClearingQuarterSound = "wclearingquarter.wav";
 inline constexpr std::string_view ClearingCountSound = "wclearingcount.wav";
-// The records of a board: "Small board:" 12 "won," 30 "lost." "Best time:" 2 minutes 5 seconds.
+// The records of a board: "Small board:" 12 "games won," 30 "lost." "Best time:" 2 minutes 5
+// seconds.
 inline constexpr std::array<std::string_view, 3> RecordBoardSounds = {
     "wsmallboard.wav", "wmediumboard.wav", "wlargeboard.wav"};
 inline constexpr std::string_view WonSound = "wwon.wav";
