@@ -86,7 +86,7 @@ inline constexpr std::string_view SoundQuietestSound = "wquietest.wav";
 inline constexpr std::string_view ClearingOffSound = "wclearingoff.wav";
 inline constexpr std::string_view ClearingQuarterSound = "wclearingquarter.wav";
 inline constexpr std::string_view ClearingCountSound = "wclearingcount.wav";
-// The records of a board: "Small board:" 12 "games won," 30 "lost." "Best time:" 2 minutes 5
+// The records of a board: "Small board:" 12 "won," 30 "lost." "Best time:" 2 minutes 5
 // seconds.
 inline constexpr std::array<std::string_view, 3> RecordBoardSounds = {
     "wsmallboard.wav", "wmediumboard.wav", "wlargeboard.wav"};
