@@ -16,7 +16,16 @@
 namespace tripfield::testing {
 namespace {
 
+// gcc names AddressSanitizer with a macro, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TRIPFIELD_SOAK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TRIPFIELD_SOAK_SANITIZED 1
+#endif
+#endif
+
+#if defined(TRIPFIELD_SOAK_SANITIZED)
 constexpr int DefaultGames = 150;
 #else
 constexpr int DefaultGames = 2000;

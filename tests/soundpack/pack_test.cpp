@@ -77,35 +77,31 @@ struct Recording {
   std::vector<float> samples;
 };
 
-// The whole default pack, made once for all the tests of this program.
+// The whole default pack, as the generator wrote it with no options when this program was
+// built: made once for every test process, where a pack each would take a minute under the
+// sanitizers.
 class SoundPackTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new TempFolder();
-    RunResult run = RunGenerator("--output " + Quoted(folder_->Path()));
-    ASSERT_EQ(run.exitCode, 0) << run.output;
     recordings_ = new std::map<std::string, Recording>();
-    for (const std::string& name : FilesIn(folder_->Path())) {
-      Recording r{ReadBack(folder_->Path() / name), {}};
+    for (const std::string& name : FilesIn(Folder())) {
+      Recording r{ReadBack(Folder() / name), {}};
       r.samples = test::ToFloat(r.facts.samples);
       recordings_->emplace(name, std::move(r));
     }
   }
   static void TearDownTestSuite() {
     delete recordings_;
-    delete folder_;
     recordings_ = nullptr;
-    folder_ = nullptr;
   }
-  void SetUp() override { ASSERT_NE(recordings_, nullptr); }
+  void SetUp() override { ASSERT_FALSE(recordings_->empty()) << Folder(); }
 
+  static fs::path Folder() { return TRIPFIELD_TEST_PACK; }
   static const Recording& Get(std::string_view name) { return recordings_->at(std::string(name)); }
 
-  static TempFolder* folder_;
   static std::map<std::string, Recording>* recordings_;
 };
 
-TempFolder* SoundPackTest::folder_ = nullptr;
 std::map<std::string, Recording>* SoundPackTest::recordings_ = nullptr;
 
 TEST_F(SoundPackTest, EveryNameTheGameAsksForHasExactlyOneFile) {
@@ -181,7 +177,7 @@ TEST_F(SoundPackTest, ARecordingMadeAloneIsTheSameFileAsInTheWholePack) {
     return content;
   };
   for (const std::string& name : names) {
-    EXPECT_TRUE(bytes(alone.Path() / name) == bytes(folder_->Path() / name)) << name;
+    EXPECT_TRUE(bytes(alone.Path() / name) == bytes(Folder() / name)) << name;
   }
 }
 
@@ -206,9 +202,9 @@ TEST_F(SoundPackTest, EachFasterSpeedSpeaksEveryWordAgainQuicker) {
     if (KindOf(name) == RecordingKind::Speech) spoken.emplace_back(name);
   }
   std::sort(spoken.begin(), spoken.end());
-  fs::path slower = folder_->Path();
+  fs::path slower = Folder();
   for (SpeechRate rate : {SpeechRate::Fast, SpeechRate::Fastest}) {
-    const fs::path faster = folder_->Path() / SpeedFolder(rate);
+    const fs::path faster = Folder() / SpeedFolder(rate);
     SCOPED_TRACE(faster.filename());
     ASSERT_EQ(FilesIn(faster), spoken);
     const auto texts = ReadWholeFile(faster / PackTextsFileName, 1 << 20);
