@@ -258,7 +258,12 @@ void SpeechdPacer::CheckSpoken() {
   Refresh();
   EXPECT_THAT(fromFiles_, ::testing::IsEmpty()) << "words the daemon did not take";
   EXPECT_TRUE(SpokenInOrder(started_, said_))
-      << "speech-dispatcher said " << ::testing::PrintToString(said_) << " for " <<
+      << "speech-dispatcher said" <<
+      [&] {
+        std::string words;
+        for (const std::string& w : said_) words += "\n  " + w;
+        return words;
+      }() << "\nfor" <<
       [&] {
         std::string words;
         for (const Word& w : started_)
