@@ -62,7 +62,10 @@ std::optional<std::uint64_t> ChunkValue(SNDFILE* file, const char* id, std::size
   if (chunk == nullptr || sf_get_chunk_size(chunk, &found) != SF_ERR_NO_ERROR) return std::nullopt;
   if (size == 0) return found.datalen;
   if (found.datalen < at + size) return std::nullopt;
-  std::vector<unsigned char> bytes(found.datalen);
+  // Only the bytes wanted: the length is what the header claims, up to 4 GB in a file of a few
+  // bytes, and libsndfile copies no more than it is given room for.
+  std::vector<unsigned char> bytes(at + size);
+  found.datalen = static_cast<unsigned int>(bytes.size());
   found.data = bytes.data();
   if (sf_get_chunk_data(chunk, &found) != SF_ERR_NO_ERROR) return std::nullopt;
   std::uint64_t value = 0;

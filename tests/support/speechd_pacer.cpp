@@ -257,11 +257,11 @@ void SpeechdPacer::CheckSpoken() {
   Settle();
   Refresh();
   EXPECT_THAT(fromFiles_, ::testing::IsEmpty()) << "words the daemon did not take";
-  EXPECT_TRUE(SpokenInOrder(started_, said_))
-      << "speech-dispatcher said" <<
+  EXPECT_TRUE(SpokenInOrder(started_, said_)) << "speech-dispatcher said" <<
       [&] {
         std::string words;
-        for (const std::string& w : said_) words += "\n  " + w;
+        for (const std::string& w : said_)
+          words += "\n  " + w;
         return words;
       }() << "\nfor" <<
       [&] {
